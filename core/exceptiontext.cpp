@@ -1,0 +1,14 @@
+#include "exceptiontext.h"
+
+namespace quillo {
+
+QString exceptionDisplayText(const QString &message)
+{
+    // Only characters sorting after '.' get one: letters, digits and ':' do;
+    // '.', '!', ')' and the like do not.
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+} // namespace quillo

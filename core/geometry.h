@@ -1,0 +1,24 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace quillo {
+
+// Where the help menu opens when the About button is clicked: tied to the main
+// window's outer frame so it keeps its place wherever the window is moved.
+QPoint helpMenuPoint(QPoint frameTopLeft, int exitButtonLeft, int aboutButtonTop);
+
+// Top-left corner that centres a window of the given size on the whole desktop
+// (all monitors together), counted from the primary screen's top-left corner and
+// never above or left of it.
+QPoint desktopCentre(QSize desktop, QSize window, QPoint primaryOrigin = {});
+
+// Top-left corner that centres a window's outer frame on one screen.
+QPoint screenCentre(const QRect &screen, QSize frame);
+
+// The notification-area icon cycles through its four hourglass frames.
+constexpr int trayFrameCount = 4;
+constexpr int nextTrayFrame(int frame) { return (frame + 1) % trayFrameCount; }
+
+} // namespace quillo

@@ -1,0 +1,354 @@
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include "Unit2.h"
+#include "mesg.h"
+
+#include "application.h"
+#include "controls.h"
+#include "error.h"
+#include "geometry.h"
+#include "messagetext.h"
+#include "services.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTextDocument>
+
+using quillo::platform::Application;
+namespace platform = quillo::platform;
+
+TForm1 *Form1 = nullptr;
+int RunDone = 0;
+
+namespace {
+const QString messageFileName = QStringLiteral("default.msg");
+const QString helpPage = QStringLiteral("help/index.html");
+} // namespace
+
+TForm1::TForm1(QWidget *owner)
+    : QWidget(owner, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::TForm1>())
+{
+    Form1 = this;
+    try {
+        setFont(platform::dialogFont());
+        ui->setupUi(this);
+        setFixedSize(438, 104);
+        setAttribute(Qt::WA_QuitOnClose, false);
+
+        ui->SpeedButton1->setIcon(platform::glyph(QStringLiteral(":/pictures/exit.xpm")));
+        ui->SpeedButton2->setIcon(platform::glyph(QStringLiteral(":/pictures/hide.xpm")));
+        ui->SpeedButton4->setIcon(platform::glyph(QStringLiteral(":/pictures/about.xpm")));
+        ui->SpeedButton4->setToolTip(QStringLiteral("About"));
+        ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Courier")));
+        QPalette pickerPalette = ui->DateTimePicker1->palette();
+        pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
+        ui->DateTimePicker1->setPalette(pickerPalette);
+        applyTimeSettings();
+
+        Timer1 = new QTimer(this);
+        Timer1->setObjectName(QStringLiteral("Timer1"));
+        Timer1->setTimerType(Qt::PreciseTimer);
+        Timer1->setInterval(995);
+        connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+        Timer1->start();
+
+        for (int i = 0; i < quillo::trayFrameCount; ++i)
+            ImageList1.append(QPixmap(QStringLiteral(":/pictures/hourglass%1.xpm").arg(i)));
+
+        createTrayIcon();
+        createMenus();
+        createActions();
+
+        // All components exist: the icon turns from the application icon to the hourglass.
+        TrayIcon1->setIcon(ImageList1.at(0));
+        m_trayAnimation.setTimerType(Qt::PreciseTimer);
+        m_trayAnimation.setInterval(1000);
+        connect(&m_trayAnimation, &QTimer::timeout, this, &TForm1::nextTrayFrame);
+        m_trayAnimation.start();
+
+        ui->DateTimePicker1->setFocus();
+        FormCreate();
+    } catch (...) {
+        Form1 = nullptr;
+        throw;
+    }
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createTrayIcon()
+{
+    m_tray = platform::createTrayIcon(this);
+    TrayIcon1 = m_tray.get();
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setIcon(QIcon(QStringLiteral(":/pictures/quillo.xpm")));
+    try {
+        TrayIcon1->show();
+    } catch (const platform::Error &e) {
+        // Reported as the failure to set up the component, as the toolkit words it.
+        throw platform::Error(QStringLiteral("Error reading %1%2%3: %4")
+                                  .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."),
+                                       QStringLiteral("Visible"), e.message()));
+    }
+    connect(TrayIcon1, &platform::TrayIcon::doubleClicked, this, &TForm1::Show1Click);
+    connect(TrayIcon1, &platform::TrayIcon::rightButtonReleased, this, [this](QPoint pos) {
+        Application::instance()->bringToFront();
+        PopupMenu1->popup(pos);
+    });
+    // The session is ending: the icon goes, and so does the program, without saving.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
+        TrayIcon1->hide();
+        Application::instance()->terminate();
+    });
+}
+
+void TForm1::createMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Show1 = PopupMenu1->addAction(QStringLiteral("Show"), this, &TForm1::Show1Click);
+    Show1->setObjectName(QStringLiteral("Show1"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    // The text after the tab is only shown: the menu never dispatches Alt+F4 itself.
+    Exit1 = PopupMenu1->addAction(QStringLiteral("Exit\tAlt+F4"), this, &TForm1::Exit1Click);
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+}
+
+void TForm1::createActions()
+{
+    auto make = [this](const char *name, const QString &text, const QString &hint,
+                       QKeySequence key, void (TForm1::*handler)()) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(hint);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        return action;
+    };
+    Hide = make("Hide", QString(), QStringLiteral("Hide"), QKeySequence(Qt::Key_F2),
+                &TForm1::HideExecute);
+    Run = make("Run", QStringLiteral("Run"), QString(), QKeySequence(), &TForm1::RunExecute);
+    PrepareForRun = make("PrepareForRun", QStringLiteral("File For Run"), QString(),
+                         QKeySequence(Qt::Key_F3), &TForm1::PrepareForRunExecute);
+    Exit = make("Exit", QString(), QStringLiteral("Exit "), QKeySequence(Qt::Key_F4),
+                &TForm1::ExitExecute);
+    Help = make("Help", QStringLiteral("Help"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1),
+                &TForm1::HelpExecute);
+
+    // Buttons show their action's hint; the wide button keeps its own caption.
+    ui->SpeedButton1->setToolTip(Exit->toolTip());
+    connect(ui->SpeedButton1, &QToolButton::clicked, Exit, &QAction::trigger);
+    ui->SpeedButton2->setToolTip(Hide->toolTip());
+    connect(ui->SpeedButton2, &QToolButton::clicked, Hide, &QAction::trigger);
+    connect(ui->SpeedButton3, &QToolButton::clicked, PrepareForRun, &QAction::trigger);
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(ui->SpeedButton4, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        PopupMenu2->popup(ui->SpeedButton4->mapToGlobal(pos));
+    });
+
+    Help->setObjectName(QStringLiteral("Help"));
+    PopupMenu2->addAction(Help);
+    PopupMenu2->addSeparator()->setObjectName(QStringLiteral("N2"));
+    About1 = PopupMenu2->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
+    About1->setObjectName(QStringLiteral("About1"));
+}
+
+void TForm1::shareKeysWith(QWidget *window)
+{
+    window->addActions(ActionList1());
+}
+
+void TForm1::applyTimeSettings()
+{
+    const QLocale locale = QLocale::system();
+    m_timeSettings = quillo::timeSettingsFromLocale(locale);
+    ui->DateTimePicker1->setLocale(locale);
+    ui->DateTimePicker1->setDisplayFormat(quillo::timeEditFormat(m_timeSettings));
+}
+
+void TForm1::nextTrayFrame()
+{
+    m_trayFrame = quillo::nextTrayFrame(m_trayFrame);
+    TrayIcon1->setIcon(ImageList1.at(m_trayFrame));
+}
+
+QString TForm1::messageText() const
+{
+    // Raw text keeps every character as typed (plain text would turn no-break spaces
+    // into blanks); only the paragraph marks become line breaks.
+    QString text = ui->Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void TForm1::Timer1Timer()
+{
+    const double now = quillo::toDateTimeValue(platform::clock().currentTime());
+    const QString nowText = quillo::timeToStr(now, m_timeSettings);
+    setWindowTitle(QStringLiteral("Current time: ") + nowText);
+    const QString setText =
+        quillo::timeToStr(quillo::toDateTimeValue(ui->DateTimePicker1->time()), m_timeSettings);
+    if (setText == nowText)
+        fire();
+}
+
+void TForm1::fire()
+{
+    if (!Form2) {
+        // Start-up is still held by a message box: fire as soon as the window exists.
+        m_firingPending = true;
+        return;
+    }
+    m_firingPending = false;
+    Application::instance()->restore();
+    Form2->showMessage(quillo::messageLines(messageText()));
+    Run->trigger();
+}
+
+void TForm1::messageWindowReady()
+{
+    if (m_firingPending)
+        fire();
+}
+
+void TForm1::HideExecute()
+{
+    Application::instance()->minimize();
+}
+
+void TForm1::Show1Click()
+{
+    Application::instance()->restore();
+}
+
+void TForm1::ExitExecute()
+{
+    close();
+}
+
+void TForm1::Exit1Click()
+{
+    Application::instance()->terminate();
+}
+
+void TForm1::HelpExecute()
+{
+    platform::opener().openFile(helpPage, this);
+}
+
+void TForm1::SpeedButton4Click()
+{
+    PopupMenu2->popup(quillo::helpMenuPoint(frameGeometry().topLeft(), ui->SpeedButton1->x(),
+                                            ui->SpeedButton4->y()));
+}
+
+void TForm1::About1Click()
+{
+    if (AboutBox)
+        AboutBox->exec();
+}
+
+void TForm1::FormCreate()
+{
+    const std::optional<QByteArray> bytes = quillo::readMessageFile(messageFileName);
+    if (!bytes) {
+        platform::showMessageBox({this, QStringLiteral("Cannot open/read config file..."),
+                                  QStringLiteral("Error!"), platform::MessageIcon::None});
+        return;
+    }
+    const quillo::MessageText message = quillo::decodeMessage(*bytes);
+    m_messageEncoding = message.encoding;
+    ui->Memo1->setPlainText(message.text);
+}
+
+void TForm1::FormClose()
+{
+    const QByteArray bytes = quillo::encodeMessage(messageText(), m_messageEncoding);
+    if (!quillo::writeMessageFile(messageFileName, bytes)) {
+        platform::showMessageBox({this, QStringLiteral("Cannot save config file..."),
+                                  QStringLiteral("Error!"), platform::MessageIcon::None});
+    }
+}
+
+void TForm1::PrepareForRunExecute()
+{
+    const platform::FileDialogResult result = platform::execFileDialog(
+        {this, OpenDialog1FileName, QStringLiteral("All files"), QStringLiteral("*.*"),
+         QStringLiteral("*")});
+    // A cancelled dialog leaves the earlier choice in effect, armed or not, so the
+    // button always names what the next reminder will open.
+    if (result.accepted && !result.files.isEmpty()) {
+        OpenDialog1Files = result.files;
+        OpenDialog1FileName = OpenDialog1Files.constFirst();
+        RunDone = 0;
+    }
+    if (OpenDialog1FileName.isEmpty())
+        ui->SpeedButton3->setText(QStringLiteral("File for Run"));
+    else if (OpenDialog1Files.size() <= 1)
+        ui->SpeedButton3->setText(OpenDialog1FileName);
+    else
+        ui->SpeedButton3->setText(QStringLiteral("Multiselect files "));
+}
+
+void TForm1::RunExecute()
+{
+    if (RunDone == 0 && !OpenDialog1FileName.isEmpty()) {
+        for (qsizetype i = 0; i < OpenDialog1Files.size(); ++i)
+            platform::opener().openFile(OpenDialog1Files.at(i), this);
+    }
+    RunDone = 1;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+    // The main window's close ends the program.
+    Application::instance()->terminate();
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        applyTimeSettings();
+    // Where the window manager gives the window a minimise button of its own, it sends
+    // the program to the notification area like the taskbar entry's minimise.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, Application::instance(), &Application::minimize);
+    QWidget::changeEvent(event);
+}
+
+void TForm1::centreOnScreen()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(quillo::screenCentre(screen->geometry(), frameGeometry().size()));
+}
+
+bool TForm1::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show && !m_centred) {
+        m_centred = true;
+        centreOnScreen();
+        // The frame's size is known only once the window manager has framed the window.
+        QTimer::singleShot(100, this, [this] {
+            if (frameGeometry().size() != size())
+                centreOnScreen();
+        });
+    }
+    return QWidget::event(event);
+}

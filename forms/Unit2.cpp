@@ -1,0 +1,197 @@
+#include "Unit2.h"
+#include "ui_Unit2.h"
+
+#include "buildinfo.h"
+#include "controls.h"
+#include "geometry.h"
+#include "services.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QUrl>
+
+namespace platform = quillo::platform;
+
+TAboutBox *AboutBox = nullptr;
+quillo::FadeState Fade;
+
+TAboutBox::TAboutBox(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TAboutBox>())
+{
+    AboutBox = this;
+    setFont(platform::dialogFont());
+    ui->setupUi(this);
+    setFixedSize(298, 213);
+    setSizeGripEnabled(false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    ui->ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/pictures/programicon.xpm")));
+    ui->Copyright->setText(QStringLiteral(QUILLO_COPYRIGHT));
+    ui->Copyright->adjustSize();
+    ui->Comments->setText(QStringLiteral("E-mail: ") + QStringLiteral(QUILLO_CONTACT_EMAIL));
+    QFont link = platform::dialogFont();
+    link.setUnderline(true);
+    ui->Comments->setFont(link);
+    setCommentsColour(platform::colors::navy);
+    // Keeps its width and grows downward as its text wraps.
+    ui->Comments->setFixedHeight(ui->Comments->heightForWidth(ui->Comments->width()));
+    for (QLabel *label : {ui->ProductName, ui->Version})
+        label->adjustSize();
+
+    for (QObject *watched : {static_cast<QObject *>(ui->ProgramIcon),
+                             static_cast<QObject *>(ui->Copyright),
+                             static_cast<QObject *>(ui->Comments)})
+        watched->installEventFilter(this);
+
+    ui->OKButton->setAutoDefault(true);
+    connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setTimerType(Qt::PreciseTimer);
+    Timer->setInterval(1);
+    connect(Timer, &QTimer::timeout, this, &TAboutBox::TimerTimer);
+}
+
+TAboutBox::~TAboutBox()
+{
+    if (AboutBox == this)
+        AboutBox = nullptr;
+}
+
+QString TAboutBox::mailLink()
+{
+    return QStringLiteral("mailto:") + QStringLiteral(QUILLO_CONTACT_EMAIL)
+           + QStringLiteral("?Subject=QuilloApplicationQuestion");
+}
+
+void TAboutBox::setCommentsColour(const QColor &colour)
+{
+    QPalette palette = ui->Comments->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    ui->Comments->setPalette(palette);
+}
+
+void TAboutBox::CommentsMouseEnter()
+{
+    setCommentsColour(platform::colors::blue);
+}
+
+void TAboutBox::CommentsMouseLeave()
+{
+    setCommentsColour(platform::colors::navy);
+}
+
+void TAboutBox::CommentsClick()
+{
+    platform::opener().openUrl(QUrl(mailLink()), this);
+}
+
+void TAboutBox::CopyrightClick()
+{
+    platform::showMessageBox({this, QStringLiteral("Runtime Error... \nRestart you system!"),
+                              QStringLiteral("Error!"), platform::MessageIcon::Error});
+}
+
+void TAboutBox::ProgramIconClick()
+{
+    setAlphaBlend(true);
+}
+
+void TAboutBox::ProgramIconDblClick()
+{
+    Timer->start();
+}
+
+void TAboutBox::TimerTimer()
+{
+    setAlphaBlendValue(quillo::fadeStep(Fade));
+}
+
+void TAboutBox::FormClose()
+{
+    Timer->stop();
+    setAlphaBlend(false);
+}
+
+void TAboutBox::setAlphaBlend(bool on)
+{
+    m_alphaBlend = on;
+    applyOpacity();
+}
+
+void TAboutBox::setAlphaBlendValue(int value)
+{
+    m_alphaBlendValue = value & 0xFF;
+    applyOpacity();
+}
+
+void TAboutBox::applyOpacity()
+{
+    setWindowOpacity(m_alphaBlend ? m_alphaBlendValue / 255.0 : 1.0);
+}
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == ui->Comments)
+            CommentsMouseEnter();
+        break;
+    case QEvent::Leave:
+        if (watched == ui->Comments)
+            CommentsMouseLeave();
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_pressed = watched;
+        break;
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double-click is no click of its own.
+        m_pressed = nullptr;
+        if (watched == ui->ProgramIcon
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            ProgramIconDblClick();
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool click = mouse->button() == Qt::LeftButton && m_pressed == watched
+                           && static_cast<QWidget *>(watched)->rect().contains(
+                               mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton)
+            m_pressed = nullptr;
+        if (!click)
+            break;
+        if (watched == ui->ProgramIcon)
+            ProgramIconClick();
+        else if (watched == ui->Copyright)
+            CopyrightClick();
+        else if (watched == ui->Comments)
+            CommentsClick();
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            move(quillo::screenCentre(screen->geometry(), frameGeometry().size()));
+    }
+    QDialog::showEvent(event);
+    ui->OKButton->setFocus();
+}
+
+void TAboutBox::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}

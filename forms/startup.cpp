@@ -1,0 +1,38 @@
+#include "startup.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "mesg.h"
+
+#include "application.h"
+
+namespace quillo {
+
+void createForms(platform::Application &app)
+{
+    app.setTitle(QStringLiteral("Quillo"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/quillo.xpm")));
+
+    auto *main = new TForm1(app.owner());
+    app.setMainForm(main);
+    app.owner()->show();
+    main->show();
+
+    new TForm2(app.owner());
+    main->shareKeysWith(Form2);
+    new TAboutBox(app.owner());
+    main->messageWindowReady();
+}
+
+int run(platform::Application &app)
+{
+    try {
+        createForms(app);
+        app.exec();
+    } catch (...) {
+        app.showException(std::current_exception());
+    }
+    return 0;
+}
+
+} // namespace quillo

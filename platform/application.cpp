@@ -1,0 +1,148 @@
+#include "application.h"
+
+#include "barbutton.h"
+#include "error.h"
+#include "services.h"
+#include "exceptiontext.h"
+
+#include <QWindow>
+
+namespace quillo::platform {
+
+namespace {
+int programArgc = 1;
+} // namespace
+
+Application::Application(int &, char **argv)
+    : QApplication(programArgc, argv)
+{
+    // Hiding into the notification area leaves no window open; only the main
+    // form's close ends the program.
+    setQuitOnLastWindowClosed(false);
+    m_barButton = new BarButton(this);
+    connect(this, &QGuiApplication::focusWindowChanged, this,
+            &Application::onFocusWindowChanged);
+}
+
+Application::~Application()
+{
+    delete m_barButton;
+}
+
+void Application::setTitle(const QString &title)
+{
+    m_title = title;
+    setApplicationName(title);
+    setApplicationDisplayName(QString());
+    m_barButton->setWindowTitle(title);
+}
+
+QWidget *Application::owner() const
+{
+    return m_barButton;
+}
+
+bool Application::isProgramWindow(const QWidget *widget) const
+{
+    return widget && widget->isWindow() && widget->parentWidget() == m_barButton;
+}
+
+void Application::minimize()
+{
+    if (m_minimized)
+        return;
+    m_minimized = true;
+    m_hidden.clear();
+    const auto children = m_barButton->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *window : children) {
+        if (isProgramWindow(window) && window->isVisible()) {
+            m_hidden.append(window);
+            window->hide();
+        }
+    }
+    // Left minimised while hidden: clearing the state now would map it again.
+    m_barButton->hide();
+    emit minimized();
+}
+
+void Application::restore()
+{
+    if (m_minimized) {
+        m_minimized = false;
+        m_barButton->showNormal();
+        for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
+            if (!window)
+                continue;
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
+        }
+        m_hidden.clear();
+        emit restored();
+    }
+    bringToFront();
+}
+
+QWidget *Application::lastActiveWindow() const
+{
+    if (m_lastActive && m_lastActive->isVisible())
+        return m_lastActive;
+    if (m_mainForm && m_mainForm->isVisible())
+        return m_mainForm;
+    return nullptr;
+}
+
+void Application::bringToFront()
+{
+    // A modal window in the way gets the activation instead.
+    QWidget *target = activeModalWidget();
+    if (!target)
+        target = lastActiveWindow();
+    if (!target)
+        return;
+    target->raise();
+    target->activateWindow();
+}
+
+void Application::onFocusWindowChanged(QWindow *window)
+{
+    if (!window)
+        return;
+    for (QWidget *widget : topLevelWidgets()) {
+        if (widget->windowHandle() == window && isProgramWindow(widget)) {
+            m_lastActive = widget;
+            return;
+        }
+    }
+}
+
+void Application::terminate()
+{
+    QCoreApplication::exit(0);
+}
+
+void Application::showException(std::exception_ptr error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        // Anything that is no standard exception carries no text we could show.
+    }
+    showMessageBox({m_barButton, exceptionDisplayText(message), m_title, MessageIcon::Error});
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showException(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace quillo::platform

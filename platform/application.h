@@ -1,0 +1,69 @@
+#pragma once
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+namespace quillo::platform {
+
+class BarButton;
+
+// The application object: title, the one taskbar entry, minimising into the
+// notification area and back, terminating, and the display of exceptions that no
+// handler caught.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    // The command line is not the program's business: Qt sees only the program name,
+    // so its own options (-style, -reverse, ...) cannot change the program either.
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    static Application *instance() { return static_cast<Application *>(QCoreApplication::instance()); }
+
+    void setTitle(const QString &title);
+    QString title() const { return m_title; }
+
+    // Windows of the program are children of the taskbar entry's window: they get no
+    // entries of their own and are destroyed with the application.
+    QWidget *owner() const;
+    void setMainForm(QWidget *form) { m_mainForm = form; }
+    QWidget *mainForm() const { return m_mainForm; }
+
+    // Hides every visible window of the program and its taskbar entry.
+    void minimize();
+    // Brings back what minimize() hid, where it was; then asks for the foreground.
+    void restore();
+    bool isMinimized() const { return m_minimized; }
+    // Activates the most recently active window if it is visible.
+    void bringToFront();
+    QWidget *lastActiveWindow() const;
+
+    // Ends the message loop without closing any window.
+    void terminate();
+
+    // Shows an exception the way every unhandled one is shown: a modal error box
+    // captioned with the title.
+    void showException(std::exception_ptr error);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+signals:
+    void minimized();
+    void restored();
+
+private:
+    void onFocusWindowChanged(QWindow *window);
+    bool isProgramWindow(const QWidget *widget) const;
+
+    QString m_title;
+    BarButton *m_barButton = nullptr;
+    QPointer<QWidget> m_mainForm;
+    QPointer<QWidget> m_lastActive;
+    QList<QPointer<QWidget>> m_hidden;
+    bool m_minimized = false;
+};
+
+} // namespace quillo::platform

@@ -1,0 +1,67 @@
+#include "barbutton.h"
+
+#include "application.h"
+#include "x11.h"
+
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace quillo::platform {
+
+BarButton::BarButton(Application *app)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app)
+{
+    setObjectName(QStringLiteral("BarButton"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // One pixel in the primary screen's bottom-right corner, where a panel usually
+    // covers it; window managers keep windows on the screen.
+    resize(1, 1);
+}
+
+void BarButton::showEvent(QShowEvent *event)
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().bottomRight());
+    QWidget::showEvent(event);
+}
+
+void BarButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Leave the state change's own handling first, then hide everything.
+        QTimer::singleShot(0, m_app, &Application::minimize);
+    }
+}
+
+void BarButton::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (QWidget *main = m_app->mainForm())
+        main->close();
+}
+
+bool BarButton::eventFilter(QObject *watched, QEvent *event)
+{
+    // Sent before the window is mapped: the moment to keep it off the taskbar.
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        x11::skipTaskbar(static_cast<QWidget *>(watched));
+    return false;
+}
+
+bool BarButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    if (event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, m_app, &Application::bringToFront);
+    return QWidget::event(event);
+}
+
+} // namespace quillo::platform

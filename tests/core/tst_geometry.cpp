@@ -1,0 +1,62 @@
+#include "geometry.h"
+
+#include <QTest>
+
+class GeometryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void helpMenuPoint_data()
+    {
+        QTest::addColumn<QPoint>("frame");
+        QTest::addColumn<QPoint>("expected");
+        // The exit button at 410 and the About button at 3: 378 right, 35 down of the frame.
+        QTest::newRow("origin") << QPoint(0, 0) << QPoint(378, 35);
+        QTest::newRow("centred") << QPoint(421, 343) << QPoint(799, 378);
+        QTest::newRow("left of the screen") << QPoint(-400, -10) << QPoint(-22, 25);
+    }
+    void helpMenuPoint()
+    {
+        QFETCH(QPoint, frame);
+        QFETCH(QPoint, expected);
+        QCOMPARE(quillo::helpMenuPoint(frame, 410, 3), expected);
+    }
+
+    void desktopCentre_data()
+    {
+        QTest::addColumn<QSize>("desktop");
+        QTest::addColumn<QPoint>("primary");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("one screen") << QSize(1280, 800) << QPoint(0, 0) << QPoint(376, 288);
+        QTest::newRow("two side by side") << QSize(3200, 1080) << QPoint(0, 0) << QPoint(1336, 428);
+        QTest::newRow("odd leftover rounds down") << QSize(1281, 801) << QPoint(0, 0) << QPoint(377, 289);
+        QTest::newRow("smaller than the window") << QSize(400, 200) << QPoint(0, 0) << QPoint(0, 0);
+        QTest::newRow("primary not at the origin") << QSize(1280, 800) << QPoint(100, 50) << QPoint(476, 338);
+    }
+    void desktopCentre()
+    {
+        QFETCH(QSize, desktop);
+        QFETCH(QPoint, primary);
+        QFETCH(QPoint, expected);
+        QCOMPARE(quillo::desktopCentre(desktop, QSize(527, 223), primary), expected);
+    }
+
+    void screenCentre()
+    {
+        QCOMPARE(quillo::screenCentre(QRect(0, 0, 1280, 800), QSize(440, 125)), QPoint(420, 337));
+        QCOMPARE(quillo::screenCentre(QRect(1280, 0, 1920, 1080), QSize(300, 240)), QPoint(2090, 420));
+    }
+
+    void trayFramesCycle()
+    {
+        int frame = 0;
+        QList<int> seen;
+        for (int i = 0; i < 9; ++i) {
+            frame = quillo::nextTrayFrame(frame);
+            seen << frame;
+        }
+        QCOMPARE(seen, (QList<int>{1, 2, 3, 0, 1, 2, 3, 0, 1}));
+    }
+};
+
+QTEST_GUILESS_MAIN(GeometryTest)
+#include "tst_geometry.moc"

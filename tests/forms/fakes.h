@@ -1,0 +1,171 @@
+#pragma once
+// Stand-ins for the outside world, and a fixture that starts the program's windows the
+// way the program does, in a folder of its own.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "mesg.h"
+#include "application.h"
+#include "error.h"
+#include "services.h"
+#include "startup.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <deque>
+
+namespace fakes {
+
+struct Clock : quillo::platform::Clock {
+    QTime now{8, 0, 0};
+    QTime currentTime() const override { return now; }
+};
+
+struct Opened {
+    QString what;
+    QWidget *owner;
+};
+
+struct Opener : quillo::platform::Opener {
+    QList<Opened> opened;
+    void openFile(const QString &path, QWidget *owner) override { opened.append({path, owner}); }
+    void openUrl(const QUrl &url, QWidget *owner) override { opened.append({url.toString(), owner}); }
+    QStringList paths() const
+    {
+        QStringList out;
+        for (const Opened &o : opened)
+            out << o.what;
+        return out;
+    }
+};
+
+struct Tray : quillo::platform::TrayIcon {
+    static inline bool available = true;
+    static inline Tray *last = nullptr;
+    QIcon icon;
+    bool visible = false;
+    int iconChanges = 0;
+    explicit Tray(QObject *parent) : TrayIcon(parent) { last = this; }
+    ~Tray() override { if (last == this) last = nullptr; }
+    void setIcon(const QIcon &i) override { icon = i; ++iconChanges; }
+    void show() override
+    {
+        if (!available)
+            throw quillo::platform::Error("Cannot Create System Shell Notification Icon");
+        visible = true;
+    }
+    void hide() override { visible = false; }
+    bool isVisible() const override { return visible; }
+};
+
+// Records every message box; answers at once.
+struct Boxes {
+    QList<quillo::platform::MessageBoxRequest> shown;
+    std::function<void()> onShow;
+};
+
+// Answers the file dialog with the next queued result (a cancel when none is queued).
+struct Dialogs {
+    std::deque<quillo::platform::FileDialogResult> answers;
+    QList<quillo::platform::FileDialogRequest> asked;
+    std::function<void()> whileOpen;
+};
+
+class Fixture {
+public:
+    Clock clock;
+    Opener opener;
+    Boxes boxes;
+    Dialogs dialogs;
+    QTemporaryDir dir;
+    QString oldDir = QDir::currentPath();
+
+    Fixture()
+    {
+        namespace p = quillo::platform;
+        Tray::available = true;
+        p::setClock(&clock);
+        p::setOpener(&opener);
+        p::setMessageBoxHandler([this](const p::MessageBoxRequest &r) {
+            boxes.shown.append(r);
+            if (boxes.onShow)
+                boxes.onShow();
+        });
+        p::setFileDialogHandler([this](const p::FileDialogRequest &r) {
+            dialogs.asked.append(r);
+            if (dialogs.whileOpen)
+                dialogs.whileOpen();
+            if (dialogs.answers.empty())
+                return p::FileDialogResult{};
+            p::FileDialogResult answer = dialogs.answers.front();
+            dialogs.answers.pop_front();
+            return answer;
+        });
+        p::setTrayIconFactory([](QObject *parent) { return std::make_unique<Tray>(parent); });
+        QDir::setCurrent(dir.path());
+    }
+
+    ~Fixture()
+    {
+        closeAll();
+        namespace p = quillo::platform;
+        p::setClock(nullptr);
+        p::setOpener(nullptr);
+        p::setMessageBoxHandler(nullptr);
+        p::setFileDialogHandler(nullptr);
+        p::setTrayIconFactory(nullptr);
+        QDir::setCurrent(oldDir);
+    }
+
+    static quillo::platform::Application &app() { return *quillo::platform::Application::instance(); }
+
+    void start() { quillo::createForms(app()); }
+
+    static bool activate(QWidget *window)
+    {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+
+    // Destroys the windows without closing them, as the end of the program does.
+    static void closeAll()
+    {
+        const auto windows = app().owner()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        qDeleteAll(windows);
+        app().restore();
+        app().owner()->hide();
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString &name) const
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // Lets the clock stand at a time and the main window tick once.
+    void tickAt(QTime t)
+    {
+        clock.now = t;
+        Form1->Timer1Timer();
+    }
+};
+
+} // namespace fakes
+
+// Qt Test's main with the program's own application object.
+#define QUILLO_FORMS_TEST_MAIN(TestClass)                                                  \
+    int main(int argc, char **argv)                                                        \
+    {                                                                                      \
+        quillo::platform::Application app(argc, argv);                                     \
+        TestClass test;                                                                    \
+        return QTest::qExec(&test, argc, argv);                                            \
+    }

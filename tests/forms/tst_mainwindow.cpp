@@ -1,0 +1,401 @@
+// The main window: layout, keys, commands, the notification-area icon, the taskbar
+// entry and the display of unhandled exceptions.
+#include "fakes.h"
+#include "ui_Unit1.h"
+
+#include <QFontInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTimeEdit>
+
+using fakes::Fixture;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsInOrder()
+    {
+        Fixture f;
+        f.start();
+        QVERIFY(Form1 && Form2 && AboutBox);
+        QCOMPARE(Fixture::app().title(), QString("Quillo"));
+        QCOMPARE(Fixture::app().owner()->windowTitle(), QString("Quillo"));
+        QVERIFY(Fixture::app().owner()->isVisible());
+        QCOMPARE(Fixture::app().mainForm(), Form1);
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!Form2->isVisible());
+        QVERIFY(!AboutBox->isVisible());
+        QCOMPARE(Form1->windowTitle(), QString("Form1"));
+        // Owned by the application's window: no taskbar entries of their own.
+        for (QWidget *w : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2), static_cast<QWidget *>(AboutBox)})
+            QCOMPARE(w->parentWidget(), Fixture::app().owner());
+    }
+
+    void windowSettings()
+    {
+        Fixture f;
+        f.start();
+        QCOMPARE(Form1->size(), QSize(438, 104));
+        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        const Qt::WindowFlags flags = Form1->windowFlags();
+        QVERIFY(flags.testFlag(Qt::Tool));
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+        QCOMPARE(Form1->font().pixelSize(), 11);
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 438, 104);
+        QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(410, 3, 23, 22);
+        QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(385, 3, 23, 22);
+        QTest::newRow("SpeedButton3") << "SpeedButton3" << QRect(79, 3, 279, 22);
+        QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(360, 3, 24, 22);
+        QTest::newRow("DateTimePicker1") << "DateTimePicker1" << QRect(3, 3, 73, 22);
+        QTest::newRow("Memo1") << "Memo1" << QRect(3, 27, 429, 73);
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        Fixture f;
+        f.start();
+        auto *w = Form1->findChild<QWidget *>(name);
+        QVERIFY(w);
+        QCOMPARE(w->geometry(), place);
+    }
+
+    void buttons()
+    {
+        Fixture f;
+        f.start();
+        Ui::TForm1 *ui = Form1->form();
+        QCOMPARE(ui->SpeedButton1->toolTip(), QString("Exit "));
+        QCOMPARE(ui->SpeedButton2->toolTip(), QString("Hide"));
+        QCOMPARE(ui->SpeedButton4->toolTip(), QString("About"));
+        QVERIFY(ui->SpeedButton3->toolTip().isEmpty());
+        QCOMPARE(ui->SpeedButton3->text(), QString("File(s) For Run"));
+        for (QToolButton *b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3, ui->SpeedButton4}) {
+            QVERIFY(b->autoRaise());
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        }
+        for (QToolButton *b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton4}) {
+            QVERIFY(!b->icon().isNull());
+            QVERIFY(b->text().isEmpty());
+        }
+    }
+
+    // Each picture's bottom-left colour is see-through; the rest is drawn.
+    void pictureTransparency()
+    {
+        for (const char *name : {":/pictures/exit.xpm", ":/pictures/hide.xpm", ":/pictures/about.xpm"}) {
+            const QImage original(QString::fromLatin1(name));
+            const QImage glyph = quillo::platform::glyph(QString::fromLatin1(name)).toImage();
+            QCOMPARE(glyph.size(), QSize(16, 16));
+            const QRgb key = original.pixel(0, 15);
+            int clear = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const bool isKey = original.pixel(x, y) == key;
+                    QCOMPARE(qAlpha(glyph.pixel(x, y)) == 0, isKey);
+                    clear += isKey;
+                }
+            QVERIFY2(clear > 40 && clear < 220, name);
+        }
+    }
+
+    void editorAndPicker()
+    {
+        Fixture f;
+        f.start();
+        Ui::TForm1 *ui = Form1->form();
+        QCOMPARE(ui->Memo1->toPlainText(), QString(" New message"));
+        QCOMPARE(ui->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(ui->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(ui->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(ui->Memo1->font().pixelSize(), 16);
+        QVERIFY(QFontInfo(ui->Memo1->font()).fixedPitch());
+        QCOMPARE(ui->DateTimePicker1->time(), QTime(0, 0, 0));
+        QVERIFY(!ui->DateTimePicker1->calendarPopup());
+        QVERIFY(ui->DateTimePicker1->displayFormat().contains("ss"));
+        QCOMPARE(Form1->focusWidget(), ui->DateTimePicker1);
+        QVERIFY(Fixture::activate(Form1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui->Memo1);
+
+        // Return inserts a line break.
+        ui->Memo1->setFocus();
+        ui->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClick(ui->Memo1, Qt::Key_Return);
+        QTest::keyClicks(ui->Memo1, "second");
+        QCOMPARE(ui->Memo1->toPlainText(), QString(" New message\nsecond"));
+    }
+
+    void actions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Hide") << "Hide" << "" << "Hide" << QKeySequence(Qt::Key_F2);
+        QTest::newRow("Run") << "Run" << "Run" << "" << QKeySequence();
+        QTest::newRow("PrepareForRun") << "PrepareForRun" << "File For Run" << "" << QKeySequence(Qt::Key_F3);
+        QTest::newRow("Exit") << "Exit" << "" << "Exit " << QKeySequence(Qt::Key_F4);
+        QTest::newRow("Help") << "Help" << "Help" << "Help" << QKeySequence(Qt::Key_F1);
+    }
+    void actions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, hint);
+        QFETCH(QKeySequence, key);
+        Fixture f;
+        f.start();
+        QAction *a = nullptr;
+        for (QAction *candidate : Form1->ActionList1())
+            if (candidate->objectName() == name)
+                a = candidate;
+        QVERIFY(a);
+        QCOMPARE(a->text(), text);
+        if (!hint.isEmpty())
+            QCOMPARE(a->toolTip(), hint);
+        QCOMPARE(a->shortcut(), key);
+        QVERIFY(a->isEnabled());
+    }
+
+    void menus()
+    {
+        Fixture f;
+        f.start();
+        QStringList tray;
+        for (QAction *a : Form1->PopupMenu1->actions())
+            tray << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(tray, (QStringList{"Show", "-", "Exit\tAlt+F4"}));
+        QVERIFY(Form1->Exit1->shortcut().isEmpty()); // shown, never dispatched
+        QStringList help;
+        for (QAction *a : Form1->PopupMenu2->actions())
+            help << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(help, (QStringList{"Help", "-", "About"}));
+        QCOMPARE(Form1->PopupMenu2->actions().first(), Form1->Help);
+    }
+
+    void helpKeyOpensHelpPage()
+    {
+        Fixture f;
+        f.start();
+        QVERIFY(Fixture::activate(Form1));
+        QTest::keyClick(Form1, Qt::Key_F1);
+        QCOMPARE(f.opener.paths(), QStringList{"help/index.html"});
+        QCOMPARE(f.opener.opened.first().owner, Form1);
+    }
+
+    void hideAndShow()
+    {
+        Fixture f;
+        f.start();
+        Form1->move(123, 234);
+        const QPoint where = Form1->pos();
+        QVERIFY(Fixture::activate(Form1));
+        QTest::keyClick(Form1, Qt::Key_F2);
+        QVERIFY(Fixture::app().isMinimized());
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(!Fixture::app().owner()->isVisible());
+        QVERIFY(fakes::Tray::last->isVisible());
+
+        emit fakes::Tray::last->doubleClicked();
+        QVERIFY(!Fixture::app().isMinimized());
+        QVERIFY(Form1->isVisible());
+        QVERIFY(Fixture::app().owner()->isVisible());
+        QCOMPARE(Form1->pos(), where);
+
+        // The Hide button and the tray menu's Show take the same roads.
+        Form1->form()->SpeedButton2->click();
+        QVERIFY(!Form1->isVisible());
+        Form1->Show1->trigger();
+        QVERIFY(Form1->isVisible());
+    }
+
+    void hideTakesTheMessageWindowAlong()
+    {
+        Fixture f;
+        f.start();
+        Form2->show();
+        Form1->HideExecute();
+        QVERIFY(!Form2->isVisible() && !Form1->isVisible());
+        Form1->Show1Click();
+        QVERIFY(Form2->isVisible() && Form1->isVisible());
+    }
+
+    void barButtonMinimiseAndClose()
+    {
+        Fixture f;
+        f.start();
+        QWidget *bar = Fixture::app().owner();
+        bar->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(Fixture::app().isMinimized());
+        QVERIFY(!Form1->isVisible() && !bar->isVisible());
+        Fixture::app().restore();
+        QVERIFY(Form1->isVisible() && bar->isVisible());
+        QVERIFY(!(bar->windowState() & Qt::WindowMinimized));
+
+        QSignalSpy quit(&Fixture::app(), &QCoreApplication::aboutToQuit);
+        f.writeFile("default.msg", "before");
+        Form1->form()->Memo1->setPlainText("closed from the taskbar");
+        QVERIFY(!bar->close()); // the entry itself stays; the main window closes
+        QVERIFY(!Form1->isVisible());
+        QCOMPARE(f.readFile("default.msg"), QByteArray("closed from the taskbar"));
+    }
+
+    // F4 runs the close handler (which saves); the tray's Exit does not.
+    void exitPaths()
+    {
+        {
+            Fixture f;
+            f.writeFile("default.msg", "old");
+            f.start();
+            Form1->form()->Memo1->setPlainText("saved by F4");
+            QVERIFY(Fixture::activate(Form1));
+            QTest::keyClick(Form1, Qt::Key_F4);
+            QVERIFY(!Form1->isVisible());
+            QCOMPARE(f.readFile("default.msg"), QByteArray("saved by F4"));
+        }
+        {
+            Fixture f;
+            f.writeFile("default.msg", "old");
+            f.start();
+            Form1->form()->Memo1->setPlainText("not saved");
+            Form1->Exit1->trigger();
+            QVERIFY(Form1->isVisible());
+            Fixture::closeAll();
+            QCOMPARE(f.readFile("default.msg"), QByteArray("old"));
+        }
+    }
+
+    // Tray "Exit" ends the message loop; F4 too, after the close handler.
+    void exitEndsTheLoop_data()
+    {
+        QTest::addColumn<bool>("fromTray");
+        QTest::newRow("F4") << false;
+        QTest::newRow("tray Exit") << true;
+    }
+    void exitEndsTheLoop()
+    {
+        QFETCH(bool, fromTray);
+        Fixture f;
+        f.writeFile("default.msg", "old");
+        f.start();
+        QTimer::singleShot(0, [&] {
+            if (fromTray)
+                Form1->Exit1->trigger();
+            else
+                Form1->Exit->trigger();
+        });
+        QCOMPARE(Fixture::app().exec(), 0);
+    }
+
+    void trayIcon()
+    {
+        Fixture f;
+        f.start();
+        fakes::Tray *tray = fakes::Tray::last;
+        QVERIFY(tray && tray->isVisible());
+        QCOMPARE(tray->icon.pixmap(16).toImage(), Form1->ImageList1.at(0).toImage());
+        QCOMPARE(Form1->ImageList1.size(), 4);
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(Form1->ImageList1.at(i).toImage() != Form1->ImageList1.at(0).toImage());
+        const int before = tray->iconChanges;
+        QTRY_VERIFY_WITH_TIMEOUT(tray->iconChanges >= before + 2, 3000);
+        QCOMPARE(tray->icon.pixmap(16).toImage(),
+                 Form1->ImageList1.at((tray->iconChanges - before) % 4).toImage());
+    }
+
+    void trayMenuOnRightRelease()
+    {
+        Fixture f;
+        f.start();
+        emit fakes::Tray::last->rightButtonReleased(QPoint(200, 150));
+        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+        QCOMPARE(Form1->PopupMenu1->pos(), QPoint(200, 150));
+        Form1->PopupMenu1->hide();
+    }
+
+    void noTrayAtStart()
+    {
+        Fixture f;
+        fakes::Tray::available = false;
+        QCOMPARE(quillo::run(Fixture::app()), 0);
+        QCOMPARE(f.boxes.shown.size(), 1);
+        QCOMPARE(f.boxes.shown[0].text,
+                 QString("Error reading TrayIcon1.Visible: Cannot Create System Shell Notification Icon."));
+        QCOMPARE(f.boxes.shown[0].caption, QString("Quillo"));
+        QCOMPARE(f.boxes.shown[0].icon, quillo::platform::MessageIcon::Error);
+        QVERIFY(!Form1);
+    }
+
+    void helpMenuFromTheAboutButton()
+    {
+        Fixture f;
+        f.start();
+        Form1->move(100, 100);
+        Form1->form()->SpeedButton4->click();
+        QTRY_VERIFY(Form1->PopupMenu2->isVisible());
+        QCOMPARE(Form1->PopupMenu2->pos(), Form1->frameGeometry().topLeft() + QPoint(378, 35));
+        Form1->PopupMenu2->hide();
+    }
+
+    void aboutIsModal()
+    {
+        Fixture f;
+        f.start();
+        bool wasModal = false;
+        QTimer::singleShot(50, [&] {
+            wasModal = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
+            AboutBox->reject();
+        });
+        Form1->About1->trigger();
+        QVERIFY(wasModal);
+        QVERIFY(!AboutBox->isVisible());
+    }
+
+    void exceptionsInHandlersKeepTheLoopGoing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("program error") << 0 << "Disk on fire.";
+        QTest::newRow("standard exception") << 1 << "bad thing: 3.";
+        QTest::newRow("anything else") << 2 << "";
+    }
+    void exceptionsInHandlersKeepTheLoopGoing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        Fixture f;
+        f.writeFile("default.msg", "hello");
+        f.start();
+        QTimer::singleShot(0, [kind] {
+            if (kind == 0)
+                throw quillo::platform::Error("Disk on fire");
+            if (kind == 1)
+                throw std::runtime_error("bad thing: 3");
+            throw 42;
+        });
+        bool loopWentOn = false;
+        QTimer::singleShot(30, [&] {
+            loopWentOn = true;
+            QCoreApplication::exit(7);
+        });
+        QCOMPARE(Fixture::app().exec(), 7);
+        QVERIFY(loopWentOn);
+        QCOMPARE(f.boxes.shown.size(), 1);
+        QCOMPARE(f.boxes.shown[0].text, shown);
+        QCOMPARE(f.boxes.shown[0].caption, QString("Quillo"));
+        QCOMPARE(f.boxes.shown[0].icon, quillo::platform::MessageIcon::Error);
+    }
+};
+
+QUILLO_FORMS_TEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
