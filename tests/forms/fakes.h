@@ -10,6 +10,7 @@
 #include "startup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,0 +1,302 @@
+// The clock and the message window: the caption, when a reminder fires and what it shows.
+#include "fakes.h"
+#include "ui_Unit1.h"
+#include "ui_mesg.h"
+
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QTimeEdit>
+
+using fakes::Fixture;
+
+namespace {
+// Every character as it stands (plain text would turn no-break spaces into blanks).
+QString shownText()
+{
+    return Form2->form()->Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+void setEditor(const QString &text)
+{
+    Form1->form()->Memo1->setPlainText(text);
+}
+void setTime(QTime t)
+{
+    Form1->form()->DateTimePicker1->setTime(t);
+}
+} // namespace
+
+class ReminderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void captionEveryTick()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        QCOMPARE(Form1->windowTitle(), QString("Form1"));
+        f.tickAt(QTime(9, 5, 7));
+        QCOMPARE(Form1->windowTitle(), QString("Current time: 09:05:07"));
+        f.tickAt(QTime(23, 59, 59, 999));
+        QCOMPARE(Form1->windowTitle(), QString("Current time: 23:59:59"));
+        QVERIFY(!Form2->isVisible());
+    }
+
+    void clockTimer()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        QVERIFY(Form1->Timer1->isActive());
+        QCOMPARE(Form1->Timer1->interval(), 995);
+        QCOMPARE(Form1->Timer1->timerType(), Qt::PreciseTimer);
+        // The real timer drives the caption.
+        f.clock.now = QTime(10, 11, 12);
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->windowTitle(), QString("Current time: 10:11:12"), 3000);
+    }
+
+    void firesOnlyAtTheSetSecond()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "Take the pills");
+        f.start();
+        QSignalSpy runs(Form1->Run, &QAction::triggered);
+        setTime(QTime(14, 30, 0));
+        for (const QTime t : {QTime(14, 29, 59, 999), QTime(14, 30, 1), QTime(2, 30, 0)})
+            f.tickAt(t);
+        QCOMPARE(runs.size(), 0);
+        QVERIFY(!Form2->isVisible());
+        f.tickAt(QTime(14, 30, 0, 700)); // milliseconds do not matter
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(shownText(), QString("Take the pills"));
+    }
+
+    // Restored from the tray, then the window refilled and shown, then Run.
+    void firingOrder()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "order");
+        f.start();
+        QStringList steps;
+        connect(&Fixture::app(), &quillo::platform::Application::restored, Form1, [&] { steps << "restored"; });
+        connect(Form1->Run, &QAction::triggered, [&] {
+            steps << QString("run, window %1 with \"%2\"").arg(Form2->isVisible() ? "shown" : "hidden", shownText());
+        });
+        setTime(QTime(8, 0, 0));
+        Form1->HideExecute();
+        QVERIFY(!Form1->isVisible());
+        f.tickAt(QTime(8, 0, 0));
+        QCOMPARE(steps, (QStringList{"restored", "run, window shown with \"order\""}));
+        QVERIFY(Form1->isVisible());
+        QVERIFY(Fixture::app().owner()->isVisible());
+    }
+
+    void twoTicksInTheSetSecondFireTwice()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "first");
+        f.start();
+        QSignalSpy runs(Form1->Run, &QAction::triggered);
+        setTime(QTime(7, 0, 0));
+        f.tickAt(QTime(7, 0, 0, 2));
+        setEditor("changed");
+        QCOMPARE(shownText(), QString("first")); // copied at firing time only
+        f.tickAt(QTime(7, 0, 0, 997));
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(shownText(), QString("changed"));
+    }
+
+    void whatTheWindowShows_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lines") << "one\ntwo" << "one\ntwo";
+        QTest::newRow("final break not a line") << "one\n" << "one";
+        QTest::newRow("two final breaks") << "one\n\n" << "one\n";
+        const QString euro = QString::fromUtf8("€");
+        QTest::newRow("5000-byte line of euros") << QString("ab") + euro.repeated(1666) + "\nnext"
+                                                 << QString("ab") + euro.repeated(1364) + "\nnext";
+        QTest::newRow("no-break space kept") << QString::fromUtf8("a\u00a0b") << QString::fromUtf8("a\u00a0b");
+    }
+    void whatTheWindowShows()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, shown);
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        setEditor(editor);
+        setTime(QTime(12, 0, 0));
+        f.tickAt(QTime(12, 0, 0));
+        QCOMPARE(shownText(), shown);
+    }
+
+    void midnightByDefault()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "midnight");
+        f.start();
+        QSignalSpy runs(Form1->Run, &QAction::triggered);
+        f.tickAt(QTime(23, 59, 59));
+        QCOMPARE(runs.size(), 0);
+        f.tickAt(QTime(0, 0, 0));
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(shownText(), QString("midnight"));
+    }
+
+    // A reminder due while start-up waits on the load error box fires once the window exists.
+    void firingDuringStartUp()
+    {
+        Fixture f; // no default.msg: the load error box holds start-up
+        f.boxes.onShow = [&] {
+            QVERIFY(!Form2);
+            f.tickAt(QTime(0, 0, 0));
+        };
+        f.start();
+        QCOMPARE(f.boxes.shown.size(), 1);
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(shownText(), QString(" New message"));
+    }
+
+    void firingWhileAboutIsOpen()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "during About");
+        f.start();
+        setTime(QTime(16, 0, 0));
+        bool shownWhileModal = false;
+        QTimer::singleShot(50, [&] {
+            f.tickAt(QTime(16, 0, 0));
+            shownWhileModal = AboutBox->isVisible() && Form2->isVisible();
+            AboutBox->reject();
+        });
+        Form1->About1->trigger();
+        QVERIFY(shownWhileModal);
+        QCOMPARE(shownText(), QString("during About"));
+    }
+
+    void messageWindowSettings()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        Ui::TForm2 *ui = Form2->form();
+        QCOMPARE(Form2->size(), QSize(527, 223));
+        QCOMPARE(ui->ClientArea->geometry(), QRect(1, 1, 525, 221));
+        QVERIFY(Form2->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(Form2->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(Form2->palette().color(QPalette::Window), QColor(0, 0, 128));
+        QVERIFY(Form2->autoFillBackground());
+        QCOMPARE(ui->Bevel1->geometry(), QRect(2, 184, 521, 17));
+        QCOMPARE(ui->Memo1->geometry(), QRect(2, 2, 521, 177));
+        QVERIFY(ui->Memo1->isReadOnly());
+        QCOMPARE(ui->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(ui->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(ui->Memo1->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(ui->Memo1->frameShape(), QFrame::NoFrame);
+        QCOMPARE(ui->Memo1->font().pixelSize(), 16);
+        QVERIFY(ui->Memo1->font().bold());
+        QVERIFY(QFontInfo(ui->Memo1->font()).fixedPitch());
+        QCOMPARE(ui->Memo1->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(ui->BitBtn1->geometry(), QRect(450, 191, 75, 26));
+        QCOMPARE(ui->BitBtn1->text(), QString("OK"));
+        QVERIFY(!ui->BitBtn1->icon().isNull());
+        QVERIFY(ui->BitBtn1->isDefault());
+        QVERIFY(ui->BitBtn1->isHidden());
+        QVERIFY(!Form2->Timer1->isActive());
+        QCOMPARE(Form2->Timer1->interval(), 5000);
+    }
+
+    void centredOnTheDesktopOnce()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        setTime(QTime(6, 0, 0));
+        f.tickAt(QTime(6, 0, 0));
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize desktop = screen->virtualGeometry().size();
+        QCOMPARE(Form2->pos(), QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
+        Form2->form()->BitBtn1->show();
+        Form2->form()->BitBtn1->click();
+        Form2->move(10, 20);
+        f.tickAt(QTime(6, 0, 0));
+        QCOMPARE(Form2->pos(), QPoint(10, 20));
+    }
+
+    void okButtonAfterFiveSeconds()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        setTime(QTime(6, 0, 0));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        f.tickAt(QTime(6, 0, 0));
+        QPushButton *ok = Form2->form()->BitBtn1;
+        QVERIFY(Form2->Timer1->isActive());
+        QTest::qWait(4000);
+        if (elapsed.elapsed() < 4500)
+            QVERIFY(ok->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(ok->isVisible(), 4000);
+        QVERIFY(elapsed.elapsed() >= 4750);
+
+        ok->click();
+        QVERIFY(!Form2->isVisible());
+        // The timer runs on: at the next firing the button is there at once.
+        QVERIFY(Form2->Timer1->isActive());
+        f.tickAt(QTime(6, 0, 0));
+        QVERIFY(Form2->isVisible());
+        QVERIFY(ok->isVisible());
+    }
+
+    void keysOnTheMessageWindow()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        setTime(QTime(6, 0, 0));
+        f.tickAt(QTime(6, 0, 0));
+        QVERIFY(Fixture::activate(Form2));
+        QTest::keyClick(Form2, Qt::Key_Escape);
+        QTest::keyClick(Form2, Qt::Key_Return);
+        QVERIFY(Form2->isVisible()); // nothing closes it while OK is hidden
+
+        Form2->Timer1Timer();
+        QTest::keyClick(Form2, Qt::Key_Escape);
+        QVERIFY(Form2->isVisible());
+        QTest::keyClick(Form2, Qt::Key_Return);
+        QVERIFY(!Form2->isVisible());
+
+        // The program's keys work here too.
+        f.tickAt(QTime(6, 0, 0));
+        QVERIFY(Fixture::activate(Form2));
+        QTest::keyClick(Form2, Qt::Key_F1);
+        QCOMPARE(f.opener.paths(), QStringList{"help/index.html"});
+        QTest::keyClick(Form2, Qt::Key_F2);
+        QVERIFY(!Form2->isVisible() && !Form1->isVisible());
+    }
+
+    void messageCannotBeEdited()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "fixed");
+        f.start();
+        setTime(QTime(6, 0, 0));
+        f.tickAt(QTime(6, 0, 0));
+        QVERIFY(Fixture::activate(Form2));
+        QPlainTextEdit *memo = Form2->form()->Memo1;
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        QTest::keyClicks(memo, "typed");
+        QTest::keyClick(memo, Qt::Key_End);
+        QCOMPARE(memo->toPlainText(), QString("fixed"));
+    }
+};
+
+QUILLO_FORMS_TEST_MAIN(ReminderTest)
+#include "tst_reminder.moc"
