@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -123,6 +124,24 @@ void Panel::paintEvent(QPaintEvent *)
     };
     bevel(rect(), shadow, light);                        // lowered outer
     bevel(rect().adjusted(1, 1, -1, -1), light, shadow); // raised inner
+}
+
+} // namespace quillo::platform
+
+namespace quillo::platform {
+
+bool TimePicker::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QTimeEdit::event(event);
 }
 
 } // namespace quillo::platform

@@ -71,15 +71,15 @@ protected:
 
 namespace quillo::platform {
 
-// A time picker whose fields are changed with the arrow keys; Tab leaves it for the
-// next control instead of walking through its fields.
+// A time picker whose fields are chosen with the arrow keys or by typing; Tab leaves
+// it for the next control instead of walking through its fields.
 class TimePicker : public QTimeEdit {
     Q_OBJECT
 public:
     using QTimeEdit::QTimeEdit;
 
 protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    bool event(QEvent *event) override;
 };
 
 } // namespace quillo::platform

@@ -9,6 +9,35 @@ class DesktopTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Display> display;
 
+    // "r,g,b" of one screen pixel.
+    QString pixel(int x, int y) const
+    {
+        const QString shot = QDir::temp().filePath(QStringLiteral("quillo-pixel-%1.png").arg(QCoreApplication::applicationPid()));
+        display->screenshot(shot);
+        const QString rgb = display->output("convert", {shot, "-format", QStringLiteral("%[fx:int(255*p{%1,%2}.r)],%[fx:int(255*p{%1,%2}.g)],%[fx:int(255*p{%1,%2}.b)]").arg(x).arg(y), "info:"});
+        QFile::remove(shot);
+        return rgb.trimmed();
+    }
+    // The outer frame the window manager put around a window.
+    QRect frameOf(const QString &id) const
+    {
+        const QString tree = display->output("xwininfo", {"-tree", "-id", id});
+        const QRegularExpression re("Parent window id: (0x[0-9a-fA-F]+)");
+        const QString parent = QString::number(re.match(tree).captured(1).toULongLong(nullptr, 16));
+        return display->geometry(parent);
+    }
+    // Pictures for the documentation, when asked for with QUILLO_SCREENSHOTS=folder.
+    static void screenshot(const Display &display, const QString &name, QRect area)
+    {
+        const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QThread::msleep(1100); // one tick: the caption shows the time
+        display.run("import", {"-window", "root", "-crop",
+                               QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                               QDir(folder).filePath(name)});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -100,6 +129,47 @@ private slots:
         QVERIFY(quillo.finished());
         QCOMPARE(quillo.process().exitCode(), 0);
         QCOMPARE(quillo.file("default.msg"), QByteArray("kept"));
+    }
+
+    // Set a few seconds ahead through the keyboard, hide, and wait for the message.
+    void reminderFiresOnTop()
+    {
+        Program quillo(*display, " Call the dentist\r\nBring the blue folder");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        display->activate(main);
+        // The time picker has the focus, its hours selected; each full field moves on.
+        const QTime at = QTime::currentTime().addSecs(5);
+        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        screenshot(*display, "main-window.png", frameOf(main));
+        display->key("F2");
+        QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
+
+        QString message;
+        QVERIFY2(waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (display->windowName(id) == "Form2")
+                    message = id;
+            return !message.isEmpty();
+        }, 12000), "the message window did not appear");
+        const QTime firedAt = QTime::currentTime();
+        QVERIFY2(qAbs(at.secsTo(firedAt)) <= 1, qPrintable(at.toString() + " / " + firedAt.toString()));
+        QVERIFY(!quillo.mainWindow(2000).isEmpty());
+        QVERIFY(display->property(message, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+        // Centred on the 1280 x 800 desktop, with its navy rim and grey text panel.
+        QCOMPARE(display->geometry(message), QRect(376, 288, 527, 223));
+        QCOMPARE(pixel(376, 288), QString("0,0,128"));
+        QCOMPARE(pixel(376 + 3 + 400, 288 + 3 + 150), QString("239,239,239"));
+
+        // The OK button comes five seconds after the first showing.
+        const QPoint ok(376 + 1 + 450 + 60, 288 + 1 + 191 + 13);
+        QCOMPARE(pixel(ok.x(), ok.y()), QString("0,0,128"));
+        QVERIFY(waitFor([&] { return pixel(ok.x(), ok.y()) != QString("0,0,128"); }, 9000));
+        QVERIFY2(firedAt.msecsTo(QTime::currentTime()) >= 4000, "the OK button came too early");
+        screenshot(*display, "message-window.png", QRect(376, 288, 527, 223));
+        display->run("xdotool", {"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(message); }));
     }
 
     void noNotificationArea()
