@@ -10,7 +10,7 @@ TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all build run test deps-build deps-test clean
+.PHONY: all build run test bench deps-build deps-test clean
 
 all: build
 
@@ -44,6 +44,11 @@ run: build
 
 test: deps-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure
+
+# Micro-benchmarks (Qt Test's QBENCHMARK); figures, never pass or fail.
+bench: build
+	cmake --build $(BUILD_DIR) --target bench_forms -j $(JOBS)
+	cd $(BUILD_DIR) && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ./bench_forms
 
 clean:
 	rm -rf $(BUILD_DIR)

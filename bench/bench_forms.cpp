@@ -1,0 +1,78 @@
+// Micro-benchmarks of the work Quillo repeats: the clock's tick, a firing, the time
+// text, and the message file and window with a large text. Run with `make bench`.
+#include "../tests/forms/fakes.h"
+#include "messagefile.h"
+#include "ui_Unit1.h"
+
+#include <QPlainTextEdit>
+
+using fakes::Fixture;
+
+class TickBenchmark : public QObject {
+    Q_OBJECT
+private slots:
+    void timeText()
+    {
+        const quillo::TimeSettings settings = quillo::timeSettingsFromLocale(QLocale("en_US"));
+        const double value = quillo::toDateTimeValue(QTime(13, 4, 5));
+        QString text;
+        QBENCHMARK { text = quillo::timeToStr(value, settings); }
+        QCOMPARE(text, QString("1:04:05 PM"));
+    }
+
+    void tickNotFiring()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        Form1->Timer1->stop();
+        f.clock.now = QTime(9, 0, 0);
+        QBENCHMARK { Form1->Timer1Timer(); }
+        QVERIFY(!Form2->isVisible());
+    }
+
+    void tickFiring()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "Meeting in room 4\r\nbring the slides");
+        f.start();
+        Form1->Timer1->stop();
+        Form1->form()->DateTimePicker1->setTime(QTime(9, 0, 0));
+        f.clock.now = QTime(9, 0, 0);
+        QBENCHMARK {
+            Form2->hide();
+            Form1->Timer1Timer();
+        }
+        QVERIFY(Form2->isVisible());
+    }
+
+    void firingWithTenMegabytes()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        Form1->Timer1->stop();
+        Form1->form()->Memo1->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
+        Form1->form()->DateTimePicker1->setTime(QTime(9, 0, 0));
+        f.clock.now = QTime(9, 0, 0);
+        QBENCHMARK_ONCE { Form1->Timer1Timer(); }
+    }
+
+    void messageFileTenMegabytes()
+    {
+        QByteArray file;
+        for (int i = 0; i < 100'000; ++i)
+            file += QByteArray(98, 'a' + i % 26) + "\r\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        QVERIFY(quillo::writeMessageFile(path, file));
+        QBENCHMARK {
+            const quillo::MessageText text = quillo::decodeMessage(*quillo::readMessageFile(path));
+            quillo::writeMessageFile(path, quillo::encodeMessage(text.text, text.encoding));
+        }
+        QCOMPARE(*quillo::readMessageFile(path), file);
+    }
+};
+
+QUILLO_FORMS_TEST_MAIN(TickBenchmark)
+#include "bench_forms.moc"
