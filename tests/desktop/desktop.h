@@ -178,7 +178,8 @@ private:
 class Program {
 public:
     explicit Program(const Display &display, const QByteArray &message = QByteArray(),
-                     bool writeMessage = true)
+                     bool writeMessage = true,
+                     const std::function<void(QProcessEnvironment &)> &adjust = {})
         : m_display(display)
     {
         if (writeMessage) {
@@ -186,7 +187,10 @@ public:
             if (f.open(QIODevice::WriteOnly))
                 f.write(message);
         }
-        m_process.setProcessEnvironment(display.environment());
+        QProcessEnvironment env = display.environment();
+        if (adjust)
+            adjust(env);
+        m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_dir.path());
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(QString::fromLocal8Bit(qgetenv("QUILLO_BINARY")), {});

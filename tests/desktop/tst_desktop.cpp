@@ -18,6 +18,12 @@ class DesktopTest : public QObject {
         QFile::remove(shot);
         return rgb.trimmed();
     }
+    static void writeText(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
     // The outer frame the window manager put around a window.
     QRect frameOf(const QString &id) const
     {
@@ -170,6 +176,66 @@ private slots:
         screenshot(*display, "message-window.png", QRect(376, 288, 527, 223));
         display->run("xdotool", {"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
         QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(message); }));
+    }
+
+    // Files chosen in the real dialog reach their default program through the desktop's
+    // opener, once, with their names intact.
+    void chosenFilesOpenAtTheReminder()
+    {
+        QTemporaryDir xdg;
+        const QString log = xdg.filePath("opened.log");
+        const QString recorder = xdg.filePath("record.sh");
+        writeText(recorder, QStringLiteral("#!/bin/sh\nfor f in \"$@\"; do printf '%s\\n' \"$f\" >> '%1'; done\n").arg(log));
+        QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(xdg.filePath("data/applications"));
+        QDir().mkpath(xdg.filePath("config"));
+        writeText(xdg.filePath("data/applications/quillo-recorder.desktop"),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\nMimeType=text/plain;\n").arg(recorder));
+        writeText(xdg.filePath("config/mimeapps.list"), "[Default Applications]\ntext/plain=quillo-recorder.desktop\n");
+
+        Program quillo(*display, "files", true, [&](QProcessEnvironment &env) {
+            env.insert("XDG_DATA_HOME", xdg.filePath("data"));
+            env.insert("XDG_CONFIG_HOME", xdg.filePath("config"));
+            env.insert("XDG_DATA_DIRS", xdg.filePath("data") + ":/usr/share");
+            env.remove("XDG_CURRENT_DESKTOP");
+            env.remove("DESKTOP_SESSION");
+        });
+        const QStringList names{"a b.txt", "$(touch pwned);#%.txt"};
+        for (const QString &name : names)
+            writeText(QDir(quillo.dir()).filePath(name), "some text\n");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        const QTime at = QTime::currentTime().addSecs(9);
+        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+
+        display->key("F3");
+        QString dialog;
+        QVERIFY(waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (!display->windowName(id).startsWith("Current time") && display->windowName(id) != "Quillo")
+                    dialog = id;
+            return !dialog.isEmpty();
+        }));
+        display->activate(dialog);
+        display->run("xdotool", {"type", "--delay", "20", "\"" + names.join("\" \"") + "\""});
+        display->key("Return");
+        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(dialog); }));
+        display->key("F2");
+
+        QVERIFY2(waitFor([&] { return QFile::exists(log); }, 15000), "nothing was opened");
+        QThread::msleep(2500); // past the set second: nothing more may come
+        QFile opened(log);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QStringList expected;
+        for (const QString &name : names)
+            expected << QDir(quillo.dir()).filePath(name);
+        // Each opener runs on its own, so the log's order is theirs; each name comes once.
+        QStringList got = QString::fromUtf8(opened.readAll()).split('\n', Qt::SkipEmptyParts);
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+        QVERIFY(!QFile::exists(QDir(quillo.dir()).filePath("pwned")));
     }
 
     void noNotificationArea()

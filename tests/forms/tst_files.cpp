@@ -1,0 +1,181 @@
+// Choosing the files to run and opening them once per choice when the reminder fires.
+#include "fakes.h"
+#include "ui_Unit1.h"
+
+#include <QTimeEdit>
+
+using fakes::Fixture;
+using quillo::platform::FileDialogResult;
+
+namespace {
+QString caption()
+{
+    return Form1->form()->SpeedButton3->text();
+}
+FileDialogResult chose(const QStringList &files)
+{
+    return {true, files};
+}
+// The clock reaches the set time once.
+void fire(Fixture &f)
+{
+    Form1->form()->DateTimePicker1->setTime(QTime(10, 0, 0));
+    f.tickAt(QTime(10, 0, 0));
+}
+} // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
+private slots:
+    void init()
+    {
+        RunDone = 0;
+        f = std::make_unique<Fixture>();
+        f->writeFile("default.msg", "x");
+        f->start();
+    }
+    void cleanup() { f.reset(); }
+
+    void dialogSettings()
+    {
+        f->dialogs.answers.push_back(chose({"/home/u/a.txt"}));
+        QVERIFY(Fixture::activate(Form1));
+        QTest::keyClick(Form1, Qt::Key_F3);
+        Form1->form()->SpeedButton3->click();
+        QCOMPARE(f->dialogs.asked.size(), 2);
+        const auto &first = f->dialogs.asked[0];
+        QCOMPARE(first.owner, Form1);
+        QCOMPARE(first.filterName, QString("All files"));
+        QCOMPARE(first.filterPattern, QString("*.*"));
+        QCOMPARE(first.defaultSuffix, QString("*"));
+        QCOMPARE(first.fileName, QString());
+        QCOMPARE(f->dialogs.asked[1].fileName, QString("/home/u/a.txt")); // pre-filled
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<QList<QStringList>>("choices"); // an empty list is a cancel
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing yet") << QList<QStringList>{} << "File(s) For Run";
+        QTest::newRow("cancel before any choice") << QList<QStringList>{{}} << "File for Run";
+        QTest::newRow("one file") << QList<QStringList>{{"/home/u/notes.txt"}} << "/home/u/notes.txt";
+        QTest::newRow("two files") << QList<QStringList>{{"/a", "/b"}} << "Multiselect files ";
+        QTest::newRow("three files") << QList<QStringList>{{"/a", "/b", "/c"}} << "Multiselect files ";
+        QTest::newRow("cancel after one") << QList<QStringList>{{"/home/u/notes.txt"}, {}} << "/home/u/notes.txt";
+        QTest::newRow("cancel after three") << QList<QStringList>{{"/a", "/b", "/c"}, {}} << "Multiselect files ";
+        QTest::newRow("three, then one") << QList<QStringList>{{"/a", "/b", "/c"}, {"/d"}} << "/d";
+    }
+    void captions()
+    {
+        QFETCH(QList<QStringList>, choices);
+        QFETCH(QString, shown);
+        for (const QStringList &files : choices) {
+            f->dialogs.answers.push_back(files.isEmpty() ? FileDialogResult{} : chose(files));
+            Form1->PrepareForRunExecute();
+        }
+        QCOMPARE(caption(), shown);
+    }
+
+    void opensEachChoiceOnce()
+    {
+        f->dialogs.answers.push_back(chose({"/t/1.txt", "/t/2.pdf", "/t/3.odt"}));
+        Form1->PrepareForRunExecute();
+        fire(*f);
+        QCOMPARE(f->opener.paths(), (QStringList{"/t/1.txt", "/t/2.pdf", "/t/3.odt"}));
+        QCOMPARE(f->opener.opened.first().owner, Form1);
+        fire(*f);
+        f->tickAt(QTime(10, 0, 0, 990)); // the same second again
+        QCOMPARE(f->opener.opened.size(), 3);
+        QCOMPARE(RunDone, 1);
+    }
+
+    void firingBeforeAnyChoice()
+    {
+        fire(*f);
+        QVERIFY(f->opener.opened.isEmpty());
+        QCOMPARE(caption(), QString("File(s) For Run"));
+        QCOMPARE(RunDone, 1);
+        f->dialogs.answers.push_back(chose({"/t/later.txt"}));
+        Form1->PrepareForRunExecute();
+        QCOMPARE(RunDone, 0);
+        fire(*f);
+        QCOMPARE(f->opener.paths(), QStringList{"/t/later.txt"});
+    }
+
+    // A cancel keeps the earlier choice, and does not arm it again once it was opened.
+    void cancelKeepsTheChoice()
+    {
+        f->dialogs.answers.push_back(chose({"/t/a.txt"}));
+        Form1->PrepareForRunExecute();
+        Form1->PrepareForRunExecute(); // cancelled
+        fire(*f);
+        QCOMPARE(f->opener.paths(), QStringList{"/t/a.txt"});
+        Form1->PrepareForRunExecute(); // cancelled again
+        fire(*f);
+        QCOMPARE(f->opener.paths(), QStringList{"/t/a.txt"});
+        QCOMPARE(caption(), QString("/t/a.txt"));
+    }
+
+    // The reminder fires while the user is still choosing: the choice in effect is opened,
+    // and what is confirmed afterwards waits for the next reminder.
+    void firingWhileTheDialogIsOpen()
+    {
+        f->dialogs.answers.push_back(chose({"/t/old.txt"}));
+        Form1->PrepareForRunExecute();
+        f->dialogs.whileOpen = [this] { fire(*f); };
+        f->dialogs.answers.push_back(chose({"/t/new1.txt", "/t/new2.txt"}));
+        Form1->PrepareForRunExecute();
+        QCOMPARE(f->opener.paths(), QStringList{"/t/old.txt"});
+        QCOMPARE(caption(), QString("Multiselect files "));
+        f->dialogs.whileOpen = nullptr;
+        fire(*f);
+        QCOMPARE(f->opener.paths(), (QStringList{"/t/old.txt", "/t/new1.txt", "/t/new2.txt"}));
+    }
+
+    void namesReachTheOpenerUnchanged()
+    {
+        const QStringList hostile{
+            "/t/with space.txt", "/t/quote\"d'.txt", "/t/$(touch pwned).txt", "/t/a;rm -rf ~.txt",
+            "/t/#hash%20.txt", "/t/-leading-dash", QString::fromUtf8("/t/Grüße 日本.txt"), "/t/`id`.sh"};
+        f->dialogs.answers.push_back(chose(hostile));
+        Form1->PrepareForRunExecute();
+        fire(*f);
+        QCOMPARE(f->opener.paths(), hostile);
+    }
+
+    // The caption ends 3 pixels from the right edge; a long one loses its beginning.
+    void captionPlacement_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("short") << "Multiselect files." << false;
+        QTest::newRow("long path") << "/home/someone/with/a/very/long/path/to/the/file/that/does/not/fit/report-final.txt" << true;
+    }
+    void captionPlacement()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, clipped);
+        QToolButton *button = Form1->form()->SpeedButton3;
+        button->setText(text);
+        const QImage image = button->grab().toImage();
+        const QColor face = image.pixelColor(1, image.height() / 2);
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < qGray(face.rgb()) - 80) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QVERIFY(right >= 0);
+        QVERIFY2(right >= image.width() - 3 - 4 && right <= image.width() - 3, qPrintable(QString::number(right)));
+        if (clipped)
+            QVERIFY2(left <= 3, qPrintable(QString::number(left)));
+        else
+            QVERIFY(left > image.width() / 2);
+    }
+};
+
+QUILLO_FORMS_TEST_MAIN(FilesTest)
+#include "tst_files.moc"
