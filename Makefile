@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
 RUN_PACKAGES := xdg-utils shared-mime-info fonts-dejavu-core
-TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth file
+TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth file clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

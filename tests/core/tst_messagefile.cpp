@@ -1,10 +1,18 @@
 #include "messagefile.h"
 
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <functional>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using quillo::TextEncoding;
@@ -20,6 +28,29 @@ void put(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+// Runs a check in a child process; under an ordinary user's id when this runs as root,
+// since root writes where nobody else may. True when the check held.
+bool inChild(const std::function<bool()> &check, bool dropRoot)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (dropRoot && geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(3);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder the checks in a child may use whoever they run as.
+void openUp(const QTemporaryDir &dir)
+{
+    if (geteuid() == 0)
+        QVERIFY(chown(QFile::encodeName(dir.path()).constData(), 65534, 65534) == 0);
 }
 } // namespace
 
@@ -136,31 +167,101 @@ private slots:
 
     void readOnlyFolderWritableFile()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         QTemporaryDir dir;
+        openUp(dir);
         const QString path = dir.filePath("default.msg");
-        put(path, "old text");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const bool saved = quillo::writeMessageFile(path, "new");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(saved);
-        QCOMPARE(bytesOf(path), QByteArray("new"));
+        QVERIFY(inChild([&] {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write("old text") != 8)
+                return false;
+            f.close();
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            const bool saved = quillo::writeMessageFile(path, "new");
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return saved && bytesOf(path) == "new";
+        }, true));
     }
 
     void unwritableFileKept()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes read-only files");
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        QVERIFY(inChild([&] {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write("old text") != 8)
+                return false;
+            f.close();
+            QFile::setPermissions(path, QFile::ReadOwner);
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            const bool saved = quillo::writeMessageFile(path, "new");
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return !saved && bytesOf(path) == "old text";
+        }, true));
+    }
+
+    void unreadableFile()
+    {
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        QVERIFY(inChild([&] {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write("secret") != 6)
+                return false;
+            f.close();
+            QFile::setPermissions(path, QFile::WriteOwner);
+            return !quillo::readMessageFile(path);
+        }, true));
+    }
+
+    // A save killed at any moment leaves either the whole old text or the whole new one.
+    void killedWhileSaving()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath("default.msg");
-        put(path, "old text");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        QFile::setPermissions(path, QFile::ReadOwner);
-        const bool saved = quillo::writeMessageFile(path, "new");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray oldText = QByteArray("old line\r\n").repeated(400'000);
+        const QByteArray newText = QByteArray("a new line of text\r\n").repeated(300'000);
+        put(path, oldText);
+        int sawOld = 0, sawNew = 0;
+        for (int round = 0; round < 40; ++round) {
+            const QByteArray before = bytesOf(path);
+            const QByteArray after = before == oldText ? newText : oldText;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                quillo::writeMessageFile(path, after);
+                _exit(0);
+            }
+            QThread::usleep(QRandomGenerator::global()->bounded(30'000));
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            const QByteArray now = bytesOf(path);
+            QVERIFY2(now == oldText || now == newText,
+                     qPrintable(QString("round %1: %2 bytes").arg(round).arg(now.size())));
+            (now == before ? sawOld : sawNew)++;
+        }
+        qInfo() << "kept the earlier text" << sawOld << "times, saw the new one" << sawNew << "times";
+        // Stray temporary files are the only trace a kill may leave.
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            QVERIFY(name == "default.msg" || name.startsWith("default.msg."));
+    }
+
+    // A full disk: the save fails and the earlier file stays as it was.
+    void diskFull()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        QTemporaryDir dir;
+        const QByteArray target = QFile::encodeName(dir.path());
+        if (mount("tmpfs", target.constData(), "tmpfs", 0, "size=256k") != 0)
+            QSKIP("this machine does not allow mounting a tmpfs");
+        const QString path = dir.filePath("default.msg");
+        put(path, QByteArray("earlier\r\n").repeated(10'000)); // 90 KB of the 256
+        const bool saved = quillo::writeMessageFile(path, QByteArray(200'000, 'x'));
+        const QByteArray now = bytesOf(path);
+        umount2(target.constData(), MNT_DETACH);
         QVERIFY(!saved);
-        QCOMPARE(bytesOf(path), QByteArray("old text"));
+        QCOMPARE(now, QByteArray("earlier\r\n").repeated(10'000));
     }
 };
 

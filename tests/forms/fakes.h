@@ -124,6 +124,12 @@ public:
     static quillo::platform::Application &app() { return *quillo::platform::Application::instance(); }
 
     void start() { quillo::createForms(app()); }
+    // Ends the program's windows and starts them again in the same folder.
+    void restart()
+    {
+        closeAll();
+        start();
+    }
 
     static bool activate(QWidget *window)
     {

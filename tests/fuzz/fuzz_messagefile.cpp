@@ -1,0 +1,43 @@
+// libFuzzer target for the message file's codec. For any file bytes:
+//  - loading never crashes;
+//  - saving what was loaded gives the file back with its line breaks as CR LF and cut
+//    at the first zero byte;
+//  - loading that again gives the same text in the same encoding.
+#include "messagefile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+QByteArray expectedSave(QByteArray bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
+    const quillo::MessageText loaded = quillo::decodeMessage(file);
+    const QByteArray saved = quillo::encodeMessage(loaded.text, loaded.encoding);
+    if (saved != expectedSave(file))
+        abort();
+    const quillo::MessageText again = quillo::decodeMessage(saved);
+    if (again.text != loaded.text || again.encoding != loaded.encoding)
+        abort();
+    return 0;
+}
