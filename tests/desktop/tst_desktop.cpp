@@ -238,6 +238,44 @@ private slots:
         QVERIFY(!QFile::exists(QDir(quillo.dir()).filePath("pwned")));
     }
 
+    void aboutBoxFades()
+    {
+        Program quillo(*display, "x");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        // The question-mark button opens the help menu; its last entry is About.
+        const QRect client = display->geometry(main);
+        display->run("xdotool", {"mousemove", QString::number(client.x() + 372), QString::number(client.y() + 14), "click", "1"});
+        QThread::msleep(400);
+        display->key("Up");
+        display->key("Return");
+        QString about;
+        QVERIFY(waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (display->windowName(id) == "About")
+                    about = id;
+            return !about.isEmpty();
+        }));
+        const QRect box = display->geometry(about);
+        QCOMPARE(box.size(), QSize(298, 213));
+        screenshot(*display, "about-box.png", frameOf(about));
+        QVERIFY(!display->property(about, "_NET_WM_WINDOW_OPACITY").contains("= "));
+
+        const QString x = QString::number(box.x() + 48), y = QString::number(box.y() + 44);
+        display->run("xdotool", {"mousemove", x, y, "click", "--repeat", "2", "--delay", "60", "1"});
+        QSet<QString> seen;
+        QVERIFY(waitFor([&] {
+            const QString value = display->property(about, "_NET_WM_WINDOW_OPACITY").section("= ", 1);
+            if (!value.isEmpty())
+                seen.insert(value);
+            return seen.size() >= 3;
+        }));
+        display->key("Escape");
+        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(about); }));
+        QVERIFY(!quillo.mainWindow(1000).isEmpty());
+    }
+
     void noNotificationArea()
     {
         Display bare(false);
