@@ -99,10 +99,6 @@ void Bevel::paintEvent(QPaintEvent *)
     painter.drawLine(0, 1, width() - 1, 1);
 }
 
-} // namespace quillo::platform
-
-namespace quillo::platform {
-
 Panel::Panel(QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -125,10 +121,6 @@ void Panel::paintEvent(QPaintEvent *)
     bevel(rect(), shadow, light);                        // lowered outer
     bevel(rect().adjusted(1, 1, -1, -1), light, shadow); // raised inner
 }
-
-} // namespace quillo::platform
-
-namespace quillo::platform {
 
 bool TimePicker::event(QEvent *event)
 {

@@ -53,10 +53,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace quillo::platform
-
-namespace quillo::platform {
-
 // A panel framed by a 1-pixel lowered outer bevel around a 1-pixel raised inner one.
 class Panel : public QFrame {
     Q_OBJECT
@@ -66,10 +62,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
-
-} // namespace quillo::platform
-
-namespace quillo::platform {
 
 // A time picker whose fields are chosen with the arrow keys or by typing; Tab leaves
 // it for the next control instead of walking through its fields.

@@ -29,6 +29,12 @@ void put(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
+bool created(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // Runs a check in a child process; under an ordinary user's id when this runs as root,
 // since root writes where nobody else may. True when the check held.
 bool inChild(const std::function<bool()> &check, bool dropRoot)
@@ -171,10 +177,8 @@ private slots:
         openUp(dir);
         const QString path = dir.filePath("default.msg");
         QVERIFY(inChild([&] {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write("old text") != 8)
+            if (!created(path, "old text"))
                 return false;
-            f.close();
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
             const bool saved = quillo::writeMessageFile(path, "new");
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -188,10 +192,8 @@ private slots:
         openUp(dir);
         const QString path = dir.filePath("default.msg");
         QVERIFY(inChild([&] {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write("old text") != 8)
+            if (!created(path, "old text"))
                 return false;
-            f.close();
             QFile::setPermissions(path, QFile::ReadOwner);
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
             const bool saved = quillo::writeMessageFile(path, "new");
@@ -206,10 +208,8 @@ private slots:
         openUp(dir);
         const QString path = dir.filePath("default.msg");
         QVERIFY(inChild([&] {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write("secret") != 6)
+            if (!created(path, "secret"))
                 return false;
-            f.close();
             QFile::setPermissions(path, QFile::WriteOwner);
             return !quillo::readMessageFile(path);
         }, true));
