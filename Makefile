@@ -6,11 +6,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
 RUN_PACKAGES := xdg-utils shared-mime-info fonts-dejavu-core
-TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth file clang libclang-rt-14-dev
+TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth file clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all build run test bench deps-build deps-test clean
+.PHONY: all build run test bench package deps-build deps-test clean
 
 all: build
 
@@ -44,6 +44,11 @@ run: build
 
 test: deps-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure
+
+# A Debian package of the program in $(BUILD_DIR).
+package: build
+	$(call ensure_packages,dpkg-dev)
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # Micro-benchmarks (Qt Test's QBENCHMARK); figures, never pass or fail.
 bench: build

@@ -179,7 +179,8 @@ class Program {
 public:
     explicit Program(const Display &display, const QByteArray &message = QByteArray(),
                      bool writeMessage = true,
-                     const std::function<void(QProcessEnvironment &)> &adjust = {})
+                     const std::function<void(QProcessEnvironment &)> &adjust = {},
+                     const QString &program = QString::fromLocal8Bit(qgetenv("QUILLO_BINARY")))
         : m_display(display)
     {
         if (writeMessage) {
@@ -193,7 +194,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_dir.path());
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QString::fromLocal8Bit(qgetenv("QUILLO_BINARY")), {});
+        m_process.start(program, {});
         m_process.waitForStarted(5000);
     }
     ~Program()

@@ -18,6 +18,35 @@ class DesktopTest : public QObject {
         QFile::remove(shot);
         return rgb.trimmed();
     }
+    // A private desktop configuration whose default program for a file type only writes
+    // down what it was asked to open, in opened.log beside it.
+    static std::function<void(QProcessEnvironment &)> recordOpened(const QTemporaryDir &xdg, const QString &type)
+    {
+        const QString log = xdg.filePath("opened.log");
+        const QString recorder = xdg.filePath("record.sh");
+        writeText(recorder, QStringLiteral("#!/bin/sh\nfor f in \"$@\"; do printf '%s\\n' \"$f\" >> '%1'; done\n").arg(log));
+        QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(xdg.filePath("data/applications"));
+        QDir().mkpath(xdg.filePath("config"));
+        writeText(xdg.filePath("data/applications/quillo-recorder.desktop"),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\nMimeType=%2;\n").arg(recorder, type));
+        writeText(xdg.filePath("config/mimeapps.list"), QStringLiteral("[Default Applications]\n%1=quillo-recorder.desktop\n").arg(type));
+        const QString data = xdg.filePath("data"), config = xdg.filePath("config");
+        return [data, config](QProcessEnvironment &env) {
+            env.insert("XDG_DATA_HOME", data);
+            env.insert("XDG_CONFIG_HOME", config);
+            env.insert("XDG_DATA_DIRS", data + ":/usr/share");
+            env.remove("XDG_CURRENT_DESKTOP");
+            env.remove("DESKTOP_SESSION");
+        };
+    }
+
+    static QStringList linesOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+    }
+
     static void writeText(const QString &path, const QString &text)
     {
         QFile f(path);
@@ -184,22 +213,7 @@ private slots:
     {
         QTemporaryDir xdg;
         const QString log = xdg.filePath("opened.log");
-        const QString recorder = xdg.filePath("record.sh");
-        writeText(recorder, QStringLiteral("#!/bin/sh\nfor f in \"$@\"; do printf '%s\\n' \"$f\" >> '%1'; done\n").arg(log));
-        QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir().mkpath(xdg.filePath("data/applications"));
-        QDir().mkpath(xdg.filePath("config"));
-        writeText(xdg.filePath("data/applications/quillo-recorder.desktop"),
-                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\nMimeType=text/plain;\n").arg(recorder));
-        writeText(xdg.filePath("config/mimeapps.list"), "[Default Applications]\ntext/plain=quillo-recorder.desktop\n");
-
-        Program quillo(*display, "files", true, [&](QProcessEnvironment &env) {
-            env.insert("XDG_DATA_HOME", xdg.filePath("data"));
-            env.insert("XDG_CONFIG_HOME", xdg.filePath("config"));
-            env.insert("XDG_DATA_DIRS", xdg.filePath("data") + ":/usr/share");
-            env.remove("XDG_CURRENT_DESKTOP");
-            env.remove("DESKTOP_SESSION");
-        });
+        Program quillo(*display, "files", true, recordOpened(xdg, "text/plain"));
         const QStringList names{"a b.txt", "$(touch pwned);#%.txt"};
         for (const QString &name : names)
             writeText(QDir(quillo.dir()).filePath(name), "some text\n");
@@ -274,6 +288,44 @@ private slots:
         display->key("Escape");
         QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(about); }));
         QVERIFY(!quillo.mainWindow(1000).isEmpty());
+    }
+
+    // Started from the desktop menu's launcher: a folder of the user's own, where F1 finds
+    // the help page and the message is kept.
+    void launcherFromTheMenu()
+    {
+        QTemporaryDir home, xdg;
+        const auto recording = recordOpened(xdg, "text/html");
+        Program quillo(*display, QByteArray(), false, [&](QProcessEnvironment &env) {
+            recording(env);
+            env.insert("HOME", home.path());
+            env.remove("XDG_DATA_HOME"); // the launcher falls back to ~/.local/share
+        }, qEnvironmentVariable("QUILLO_LAUNCHER"));
+        // The first start has no message yet: the load error box comes first.
+        QString box;
+        QVERIFY(waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (display->windowName(id) == "Error!")
+                    box = id;
+            return !box.isEmpty();
+        }, 8000));
+        display->activate(box);
+        display->key("Return");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        const QString folder = home.filePath(".local/share/quillo");
+        QVERIFY(QFileInfo(folder + "/help/index.html").isFile());
+
+        display->activate(main);
+        display->key("F1");
+        QVERIFY(waitFor([&] { return !linesOf(xdg.filePath("opened.log")).isEmpty(); }, 8000));
+        QCOMPARE(QFileInfo(linesOf(xdg.filePath("opened.log")).first()).canonicalFilePath(),
+                 QFileInfo(folder + "/help/index.html").canonicalFilePath());
+
+        display->activate(main);
+        display->key("F4");
+        QVERIFY(quillo.finished());
+        QCOMPARE(QFileInfo(folder + "/default.msg").size(), QByteArray(" New message").size());
     }
 
     void noNotificationArea()

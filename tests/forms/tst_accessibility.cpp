@@ -1,0 +1,61 @@
+// What a screen reader learns of the windows: names, descriptions and the message text.
+#include "fakes.h"
+#include "ui_Unit1.h"
+#include "ui_Unit2.h"
+#include "ui_mesg.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using fakes::Fixture;
+
+namespace {
+QString accessible(QWidget *w, QAccessible::Text what)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(what) : QString("<none>");
+}
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void namesAndDescriptions()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        Ui::TForm1 *main = Form1->form();
+        const QList<std::pair<QWidget *, QString>> named{
+            {main->SpeedButton1, "Exit"}, {main->SpeedButton2, "Hide"}, {main->SpeedButton4, "About"},
+            {main->SpeedButton3, "File(s) For Run"}, {main->DateTimePicker1, "Reminder time"},
+            {main->Memo1, "Message"}, {AboutBox->form()->ProgramIcon, "Quillo hourglass"},
+            {Form1, "Quillo"}, {Form2, "Quillo reminder"}, {AboutBox, "About Quillo"},
+            {Form2->form()->BitBtn1, "OK"}};
+        for (const auto &[widget, name] : named)
+            QCOMPARE(accessible(widget, QAccessible::Name), name);
+        // Every picture-only control says what it does.
+        for (QWidget *w : {static_cast<QWidget *>(main->SpeedButton1), static_cast<QWidget *>(main->SpeedButton2),
+                           static_cast<QWidget *>(main->SpeedButton4), static_cast<QWidget *>(AboutBox->form()->ProgramIcon)})
+            QVERIFY2(!accessible(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
+    }
+
+    void messageTextIsReadable()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "Call the dentist\r\nat nine");
+        f.start();
+        Form1->form()->DateTimePicker1->setTime(QTime(9, 0, 0));
+        f.tickAt(QTime(9, 0, 0));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(Form2->form()->Memo1);
+        QVERIFY(iface && iface->textInterface());
+        const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());
+        QVERIFY2(text.contains("Call the dentist") && text.contains("at nine"), qPrintable(text));
+        QVERIFY(iface->state().readOnly);
+    }
+};
+
+QUILLO_FORMS_TEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks what it installs, its metadata, the desktop entry
+# and AppStream data, and that the Windows resource script compiles.
+# Usage: check.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src=$1
+build=$2
+fail() { echo "FAIL: $*"; exit 1; }
+
+id=org.quillo.Quillo
+desktop-file-validate "$build/$id.desktop"
+appstreamcli validate --no-net "$src/app/linux/$id.metainfo.xml"
+
+( cd "$build" && cpack -G DEB >/dev/null )
+deb=$(realpath "$(ls -t "$build"/quillo_*_*.deb | head -n 1)")
+[ "$(dpkg-deb -f "$deb" Package)" = quillo ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0.14 ] || fail "version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins xdg-utils; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for f in usr/bin/quillo usr/libexec/quillo/quillo-launch usr/share/applications/$id.desktop \
+         usr/share/metainfo/$id.metainfo.xml usr/share/quillo/help/index.html \
+         usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
+         usr/share/icons/hicolor/256x256/apps/$id.png; do
+  [ -e "$root/$f" ] || fail "missing /$f"
+done
+[ -x "$root/usr/bin/quillo" ] && [ -x "$root/usr/libexec/quillo/quillo-launch" ] || fail "not executable"
+grep -q '^Exec=/usr/libexec/quillo/quillo-launch$' "$root/usr/share/applications/$id.desktop" || fail "Exec line"
+grep -q '"/usr/share/quillo/help"' "$root/usr/libexec/quillo/quillo-launch" || fail "launcher's help folder"
+grep -q '"/usr/bin/quillo"' "$root/usr/libexec/quillo/quillo-launch" || fail "launcher's program"
+desktop-file-validate "$root/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
+file "$root/usr/share/icons/hicolor/48x48/apps/$id.png" | grep -q '48 x 48' || fail "48 px icon"
+
+# Every dependency can be had on this system.
+apt-get install -s "$deb" >/dev/null || fail "dependencies do not resolve"
+
+# The Windows resource script, with the icon rendered by the build.
+x86_64-w64-mingw32-windres --preprocessor=cpp -I "$build/icons" "$src/app/quillo.rc" -O coff -o "$root/quillo_res.o"
+x86_64-w64-mingw32-objdump -h "$root/quillo_res.o" | grep -q '\.rsrc' || fail "no resources compiled"
+echo "package checks passed: $deb"
