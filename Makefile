@@ -50,10 +50,15 @@ package: build
 	$(call ensure_packages,dpkg-dev)
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# Micro-benchmarks (Qt Test's QBENCHMARK); figures, never pass or fail.
-bench: build
-	cmake --build $(BUILD_DIR) --target bench_forms -j $(JOBS)
-	cd $(BUILD_DIR) && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ./bench_forms
+# Benchmarks: figures, never pass or fail. A Release build of its own; micro-benchmarks
+# of the tick, a firing and the message file, then Quillo side by side with a minimal Qt
+# tray program and its peers on a private desktop (RUNS, SETTLE, IDLE, PEERS: see the script).
+BENCH_DIR ?= build-bench
+bench: deps-test
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_DIR) --target quillo bench_reference bench_forms -j $(JOBS)
+	cd $(BENCH_DIR) && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ./bench_forms
+	bench/desktop.sh $(BENCH_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

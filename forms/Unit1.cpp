@@ -58,15 +58,17 @@ TForm1::TForm1(QWidget *owner)
         connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
         Timer1->start();
 
-        for (int i = 0; i < quillo::trayFrameCount; ++i)
+        for (int i = 0; i < quillo::trayFrameCount; ++i) {
             ImageList1.append(QPixmap(QStringLiteral(":/pictures/hourglass%1.xpm").arg(i)));
+            m_trayFrames.append(QIcon(ImageList1.constLast()));
+        }
 
         createTrayIcon();
         createMenus();
         createActions();
 
         // All components exist: the icon turns from the application icon to the hourglass.
-        TrayIcon1->setIcon(ImageList1.at(0));
+        TrayIcon1->setIcon(m_trayFrames.at(0));
         m_trayAnimation.setTimerType(Qt::PreciseTimer);
         m_trayAnimation.setInterval(1000);
         connect(&m_trayAnimation, &QTimer::timeout, this, &TForm1::nextTrayFrame);
@@ -184,7 +186,7 @@ void TForm1::applyTimeSettings()
 void TForm1::nextTrayFrame()
 {
     m_trayFrame = quillo::nextTrayFrame(m_trayFrame);
-    TrayIcon1->setIcon(ImageList1.at(m_trayFrame));
+    TrayIcon1->setIcon(m_trayFrames.at(m_trayFrame));
 }
 
 QString TForm1::messageText() const
@@ -200,7 +202,10 @@ void TForm1::Timer1Timer()
 {
     const double now = quillo::toDateTimeValue(platform::clock().currentTime());
     const QString nowText = quillo::timeToStr(now, m_timeSettings);
-    setWindowTitle(QStringLiteral("Current time: ") + nowText);
+    const QString caption = QStringLiteral("Current time: ") + nowText;
+    // Two ticks now and then fall into one second: an unchanged caption is not sent again.
+    if (caption != windowTitle())
+        setWindowTitle(caption);
     const QString setText =
         quillo::timeToStr(quillo::toDateTimeValue(ui->DateTimePicker1->time()), m_timeSettings);
     if (setText == nowText)

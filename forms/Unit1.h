@@ -3,6 +3,7 @@
 #include "timetext.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QList>
 #include <QMenu>
 #include <QPixmap>
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<quillo::platform::TrayIcon> m_tray;
     QTimer m_trayAnimation;
+    QList<QIcon> m_trayFrames; // made once: the animation only switches between them
     int m_trayFrame = 0;
     quillo::TimeSettings m_timeSettings;
     quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;

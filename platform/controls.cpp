@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include <QBitmap>
+#include <QFontDatabase>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,21 +10,35 @@
 
 namespace quillo::platform {
 
+namespace {
+// The first of the faces that is installed. Asking for a missing face by name sends the
+// font matcher through its whole fallback search, which costs more than the rest of
+// start-up together.
+QString installedFamily(std::initializer_list<const char *> faces, QFontDatabase::SystemFont fallback)
+{
+    for (const char *face : faces) {
+        const QString family = QString::fromLatin1(face);
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return QFontDatabase::systemFont(fallback).family();
+}
+} // namespace
+
 QFont dialogFont()
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Sans Serif")});
-    font.setStyleHint(QFont::SansSerif);
+    static const QString family =
+        installedFamily({"MS Sans Serif", "DejaVu Sans"}, QFontDatabase::GeneralFont);
+    QFont font(family);
     font.setPixelSize(11);
     return font;
 }
 
 QFont monospaceFont(const QString &preferredFamily, bool bold)
 {
-    QFont font;
-    font.setFamilies({preferredFamily, QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Monospace")});
+    static const QString courier = installedFamily({"Courier", "DejaVu Sans Mono"}, QFontDatabase::FixedFont);
+    static const QString lucida = installedFamily({"Lucida Console", "DejaVu Sans Mono"}, QFontDatabase::FixedFont);
+    QFont font(preferredFamily == QLatin1String("Lucida Console") ? lucida : courier);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPixelSize(16);

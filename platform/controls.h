@@ -18,7 +18,8 @@ inline const QColor buttonFace{0xF0, 0xF0, 0xF0};
 inline const QColor windowText{0, 0, 0};
 } // namespace colors
 
-// The dialog font (8 point, 11 px), a monospace 16 px font, bold when asked.
+// The dialog font (8 point, 11 px) and a 16 px monospace font, bold when asked:
+// "Courier" or "Lucida Console" where installed, else the closest faces that are.
 QFont dialogFont();
 QFont monospaceFont(const QString &preferredFamily, bool bold = false);
 
