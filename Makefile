@@ -2,7 +2,10 @@
 # Both install the Debian packages they need when they are missing.
 
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# In CI a new compiler warning fails the build.
+CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 
 BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
 RUN_PACKAGES := xdg-utils shared-mime-info fonts-dejavu-core
@@ -10,7 +13,7 @@ TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth file cla
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all build run test bench package deps-build deps-test clean
+.PHONY: all build run test test-asan test-valgrind lint bench package deps-build deps-test clean
 
 all: build
 
@@ -32,10 +35,8 @@ deps-build:
 deps-test: deps-build
 	$(call ensure_packages,$(TEST_PACKAGES))
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR)
-
-build: deps-build $(BUILD_DIR)/CMakeCache.txt
+build: deps-build
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Started from here, so that F1 finds help/index.html.
@@ -44,6 +45,27 @@ run: build
 
 test: deps-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure
+
+# The logic and window tests built with the address and undefined-behaviour sanitizers.
+test-asan: deps-test
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -L 'core|forms'
+
+# The real program under valgrind on the desktop: started, hidden and shown, closed with
+# F4 and with the tray's Exit, with no memory errors and no definite leaks.
+test-valgrind: deps-test build
+	$(call ensure_packages,valgrind)
+	QUILLO_VALGRIND=$(CURDIR)/tests/valgrind.supp QUILLO_BINARY=$(CURDIR)/$(BUILD_DIR)/quillo \
+	  $(BUILD_DIR)/tests/tst_desktop startsCentredWithOneTaskbarEntry hideIntoTheTrayAndBack \
+	  exitKeySavesAndEnds trayExitEndsWithoutSaving
+
+# clang-tidy with .clang-tidy, and cppcheck, over the program's own sources.
+lint: deps-test build
+	$(call ensure_packages,clang-tidy cppcheck)
+	tools/lint.sh $(BUILD_DIR)
 
 # A Debian package of the program in $(BUILD_DIR).
 package: build

@@ -124,7 +124,7 @@ qint64 timeOfDayMsecs(double dateTime)
 {
     // nearbyint rounds ties to even under the default rounding mode.
     const double scaled = std::nearbyint(dateTime * double(msecsPerDay));
-    qint64 msecs = qint64(std::fmod(scaled, double(msecsPerDay)));
+    auto msecs = qint64(std::fmod(scaled, double(msecsPerDay)));
     if (msecs < 0)
         msecs += msecsPerDay;
     return msecs;

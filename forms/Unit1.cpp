@@ -132,7 +132,7 @@ void TForm1::createMenus()
 void TForm1::createActions()
 {
     auto make = [this](const char *name, const QString &text, const QString &hint,
-                       QKeySequence key, void (TForm1::*handler)()) {
+                       const QKeySequence &key, void (TForm1::*handler)()) {
         auto *action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(hint);
@@ -313,7 +313,8 @@ void TForm1::PrepareForRunExecute()
 void TForm1::RunExecute()
 {
     if (RunDone == 0 && !OpenDialog1FileName.isEmpty()) {
-        for (qsizetype i = 0; i < OpenDialog1Files.size(); ++i)
+        // By index, the count read afresh each pass: safe even if the list changed on the way.
+        for (qsizetype i = 0; i < OpenDialog1Files.size(); ++i) // NOLINT(modernize-loop-convert)
             platform::opener().openFile(OpenDialog1Files.at(i), this);
     }
     RunDone = 1;

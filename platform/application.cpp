@@ -85,9 +85,9 @@ void Application::restore()
 QWidget *Application::lastActiveWindow() const
 {
     if (m_lastActive && m_lastActive->isVisible())
-        return m_lastActive;
+        return m_lastActive.data();
     if (m_mainForm && m_mainForm->isVisible())
-        return m_mainForm;
+        return m_mainForm.data();
     return nullptr;
 }
 
@@ -120,7 +120,7 @@ void Application::terminate()
     QCoreApplication::exit(0);
 }
 
-void Application::showException(std::exception_ptr error)
+void Application::showException(const std::exception_ptr &error)
 {
     QString message;
     try {

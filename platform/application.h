@@ -30,7 +30,7 @@ public:
     // entries of their own and are destroyed with the application.
     QWidget *owner() const;
     void setMainForm(QWidget *form) { m_mainForm = form; }
-    QWidget *mainForm() const { return m_mainForm; }
+    QWidget *mainForm() const { return m_mainForm.data(); }
 
     // Hides every visible window of the program and its taskbar entry.
     void minimize();
@@ -46,7 +46,7 @@ public:
 
     // Shows an exception the way every unhandled one is shown: a modal error box
     // captioned with the title.
-    void showException(std::exception_ptr error);
+    void showException(const std::exception_ptr &error);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -17,7 +17,7 @@ namespace {
 QString installedFamily(std::initializer_list<const char *> faces, QFontDatabase::SystemFont fallback)
 {
     for (const char *face : faces) {
-        const QString family = QString::fromLatin1(face);
+        QString family = QString::fromLatin1(face);
         if (QFontDatabase::hasFamily(family))
             return family;
     }
@@ -144,7 +144,8 @@ bool TimePicker::event(QEvent *event)
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
             const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            QWidget::focusNextPrevChild(forward);
+            // Past the time edit's own override, which walks through the fields.
+            QWidget::focusNextPrevChild(forward); // NOLINT(bugprone-parent-virtual-call)
             return true;
         }
     }

@@ -17,8 +17,15 @@
 
 namespace desktop {
 
+// Under valgrind (QUILLO_VALGRIND names its suppressions) the program runs many times slower.
+inline int timeScale()
+{
+    return qEnvironmentVariableIsEmpty("QUILLO_VALGRIND") ? 1 : 10;
+}
+
 inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
 {
+    timeoutMs *= timeScale();
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
@@ -194,7 +201,13 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_dir.path());
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(program, {});
+        const QString suppressions = qEnvironmentVariable("QUILLO_VALGRIND");
+        if (suppressions.isEmpty())
+            m_process.start(program, {});
+        else
+            m_process.start("valgrind", {"--error-exitcode=1", "--leak-check=full", "--show-leak-kinds=definite",
+                                         "--errors-for-leak-kinds=definite", "--num-callers=30",
+                                         "--suppressions=" + suppressions, program});
         m_process.waitForStarted(5000);
     }
     ~Program()
@@ -242,7 +255,7 @@ public:
     }
     bool finished(int timeoutMs = 5000)
     {
-        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs * timeScale());
     }
 
 private:

@@ -75,6 +75,14 @@ struct Dialogs {
     std::function<void()> whileOpen;
 };
 
+// The offscreen platform cannot raise windows and says so at every firing.
+inline QtMessageHandler previousHandler = nullptr;
+inline void quietRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message != QLatin1String("This plugin does not support raise()"))
+        previousHandler(type, context, message);
+}
+
 class Fixture {
 public:
     Clock clock;
@@ -87,6 +95,8 @@ public:
     Fixture()
     {
         namespace p = quillo::platform;
+        if (!previousHandler) // installed over Qt Test's own, once it has put that in place
+            previousHandler = qInstallMessageHandler(quietRaise);
         Tray::available = true;
         p::setClock(&clock);
         p::setOpener(&opener);
