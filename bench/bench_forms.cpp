@@ -8,6 +8,16 @@
 
 using fakes::Fixture;
 
+namespace {
+QByteArray tenMegabytes()
+{
+    QByteArray file;
+    for (int i = 0; i < 100'000; ++i)
+        file += QByteArray(98, char('a' + i % 26)) + "\r\n";
+    return file;
+}
+} // namespace
+
 class TickBenchmark : public QObject {
     Q_OBJECT
 private slots:
@@ -58,11 +68,31 @@ private slots:
         QBENCHMARK_ONCE { Form1->Timer1Timer(); }
     }
 
+    // What start-up does with a 10 MB message: read, decode and show it in the editor.
+    void loadAndShowTenMegabytes()
+    {
+        Fixture f;
+        f.writeFile("default.msg", tenMegabytes());
+        f.start();
+        Form1->Timer1->stop();
+        QBENCHMARK_ONCE { Form1->FormCreate(); }
+        QVERIFY(Form1->messageText().size() > 9'000'000);
+    }
+
+    // What F4 does with a 10 MB message: encode it and save it safely.
+    void saveTenMegabytes()
+    {
+        Fixture f;
+        f.writeFile("default.msg", tenMegabytes());
+        f.start();
+        Form1->Timer1->stop();
+        QBENCHMARK_ONCE { Form1->FormClose(); }
+        QCOMPARE(f.readFile("default.msg"), tenMegabytes());
+    }
+
     void messageFileTenMegabytes()
     {
-        QByteArray file;
-        for (int i = 0; i < 100'000; ++i)
-            file += QByteArray(98, 'a' + i % 26) + "\r\n";
+        const QByteArray file = tenMegabytes();
         QTemporaryDir dir;
         const QString path = dir.filePath("default.msg");
         QVERIFY(quillo::writeMessageFile(path, file));

@@ -14,7 +14,8 @@
 namespace platform = quillo::platform;
 
 TAboutBox *AboutBox = nullptr;
-quillo::FadeState Fade;
+bool FadeRising = true;
+std::int32_t FadeLevel = 255;
 
 TAboutBox::TAboutBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -108,7 +109,11 @@ void TAboutBox::ProgramIconDblClick()
 
 void TAboutBox::TimerTimer()
 {
-    setAlphaBlendValue(quillo::fadeStep(Fade));
+    quillo::FadeState state{FadeRising, FadeLevel};
+    const std::uint8_t value = quillo::fadeStep(state);
+    FadeRising = state.rising;
+    FadeLevel = state.level;
+    setAlphaBlendValue(value);
 }
 
 void TAboutBox::FormClose()

@@ -55,5 +55,6 @@ private:
 };
 
 extern TAboutBox *AboutBox;
-// Where the fade stands; kept for the whole run.
-extern quillo::FadeState Fade;
+// Where the fade stands; kept for the whole run, across showings of the box.
+extern bool FadeRising;
+extern std::int32_t FadeLevel;

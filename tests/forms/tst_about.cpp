@@ -49,7 +49,8 @@ class AboutTest : public QObject {
 private slots:
     void init()
     {
-        Fade = {};
+        FadeRising = true;
+        FadeLevel = 255;
         f = std::make_unique<Fixture>();
         f->writeFile("default.msg", "x");
         f->start();
