@@ -20,6 +20,12 @@ Application::Application(int &, char **argv)
     // form's close ends the program.
     setQuitOnLastWindowClosed(false);
     m_barButton = new BarButton(this);
+    m_flashTime = cursorFlashTime();
+    m_caretRest = new QTimer(this);
+    m_caretRest->setSingleShot(true);
+    m_caretRest->setInterval(10'000);
+    connect(m_caretRest, &QTimer::timeout, this, &Application::restCaret);
+    m_caretRest->start();
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
 }
@@ -135,8 +141,32 @@ void Application::showException(const std::exception_ptr &error)
     showMessageBox({m_barButton, exceptionDisplayText(message), m_title, MessageIcon::Error});
 }
 
+void Application::wakeCaret()
+{
+    if (m_caretResting) {
+        m_caretResting = false;
+        setCursorFlashTime(m_flashTime);
+    }
+    m_caretRest->start();
+}
+
+void Application::restCaret()
+{
+    m_caretResting = true;
+    setCursorFlashTime(0); // shown steadily, no timer
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusIn:
+        wakeCaret();
+        break;
+    default:
+        break;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -50,6 +51,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // The text caret stops blinking after this long without typing or clicking, as on
+    // GNOME: a blinking caret would wake the program for ever while it sits idle.
+    void setCaretRest(int ms) { m_caretRest->setInterval(ms); }
+    bool caretResting() const { return m_caretResting; }
+
 signals:
     void minimized();
     void restored();
@@ -58,7 +64,13 @@ private:
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
 
+    void wakeCaret();
+    void restCaret();
+
     QString m_title;
+    QTimer *m_caretRest = nullptr;
+    int m_flashTime = 0;
+    bool m_caretResting = false;
     BarButton *m_barButton = nullptr;
     QPointer<QWidget> m_mainForm;
     QPointer<QWidget> m_lastActive;

@@ -361,6 +361,25 @@ private slots:
         QVERIFY(!AboutBox->isVisible());
     }
 
+    void caretRestsWhenIdle()
+    {
+        Fixture f;
+        f.writeFile("default.msg", "x");
+        f.start();
+        const int flash = QApplication::cursorFlashTime();
+        QVERIFY(flash > 0);
+        Fixture::app().setCaretRest(100);
+        QVERIFY(Fixture::activate(Form1));
+        QTest::keyClick(Form1->form()->Memo1, Qt::Key_End); // typing wakes it
+        QVERIFY(!Fixture::app().caretResting());
+        QTRY_VERIFY(Fixture::app().caretResting());
+        QCOMPARE(QApplication::cursorFlashTime(), 0);
+        QTest::keyClick(Form1->form()->Memo1, Qt::Key_Home);
+        QVERIFY(!Fixture::app().caretResting());
+        QCOMPARE(QApplication::cursorFlashTime(), flash);
+        Fixture::app().setCaretRest(10'000);
+    }
+
     void exceptionsInHandlersKeepTheLoopGoing_data()
     {
         QTest::addColumn<int>("kind");
