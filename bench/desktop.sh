@@ -88,8 +88,14 @@ results=$work/results.txt
 : > "$results"
 for run in $(seq "$runs"); do
   echo "run $run of $runs" >&2
-  measure reference "$build/bench_reference" >> "$results"
-  measure quillo "$build/quillo" >> "$results"
+  # Each goes first every other run, so that neither always meets a colder machine.
+  if [ $((run % 2)) -eq 1 ]; then
+    measure reference "$build/bench_reference" >> "$results"
+    measure quillo "$build/quillo" >> "$results"
+  else
+    measure quillo "$build/quillo" >> "$results"
+    measure reference "$build/bench_reference" >> "$results"
+  fi
   for peer in "${available_peers[@]}"; do measure "$peer" "$peer" >> "$results"; done
 done
 
