@@ -240,6 +240,18 @@ public:
         }, timeoutMs);
         return found;
     }
+    // A visible window of the program with exactly this name, once there is one.
+    QString windowNamed(const QString &name, int timeoutMs = 5000) const
+    {
+        QString found;
+        waitFor([&] {
+            for (const QString &id : m_display.visibleWindowsOf(pid()))
+                if (m_display.windowName(id) == name)
+                    found = id;
+            return !found.isEmpty();
+        }, timeoutMs);
+        return found;
+    }
     // The program's icon in the panel's notification area.
     QString trayIcon() const
     {

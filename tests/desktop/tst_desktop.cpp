@@ -181,13 +181,8 @@ private slots:
         display->key("F2");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
 
-        QString message;
-        QVERIFY2(waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (display->windowName(id) == "Form2")
-                    message = id;
-            return !message.isEmpty();
-        }, 12000), "the message window did not appear");
+        const QString message = quillo.windowNamed("Form2", 12000);
+        QVERIFY2(!message.isEmpty(), "the message window did not appear");
         const QTime firedAt = QTime::currentTime();
         QVERIFY2(qAbs(at.secsTo(firedAt)) <= 1, qPrintable(at.toString() + " / " + firedAt.toString()));
         QVERIFY(!quillo.mainWindow(2000).isEmpty());
@@ -264,13 +259,8 @@ private slots:
         QThread::msleep(400);
         display->key("Up");
         display->key("Return");
-        QString about;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (display->windowName(id) == "About")
-                    about = id;
-            return !about.isEmpty();
-        }));
+        const QString about = quillo.windowNamed("About");
+        QVERIFY(!about.isEmpty());
         const QRect box = display->geometry(about);
         QCOMPARE(box.size(), QSize(298, 213));
         screenshot(*display, "about-box.png", frameOf(about));
@@ -302,13 +292,8 @@ private slots:
             env.remove("XDG_DATA_HOME"); // the launcher falls back to ~/.local/share
         }, qEnvironmentVariable("QUILLO_LAUNCHER"));
         // The first start has no message yet: the load error box comes first.
-        QString box;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (display->windowName(id) == "Error!")
-                    box = id;
-            return !box.isEmpty();
-        }, 8000));
+        const QString box = quillo.windowNamed("Error!", 8000);
+        QVERIFY(!box.isEmpty());
         display->activate(box);
         display->key("Return");
         const QString main = quillo.mainWindow();
@@ -333,13 +318,8 @@ private slots:
         Display bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
-        QString box;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
-                if (bare.windowName(id) == "Quillo")
-                    box = id;
-            return !box.isEmpty();
-        }, 8000));
+        const QString box = quillo.windowNamed("Quillo", 8000);
+        QVERIFY(!box.isEmpty());
         QVERIFY(quillo.mainWindow(500).isEmpty());
         bare.activate(box);
         bare.key("Return");
