@@ -43,28 +43,29 @@ public:
     {
         m_runtime.setAutoRemove(true);
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (int n = 70; n < 200 && m_number < 0; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
-                || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            auto xvfb = std::make_unique<QProcess>();
-            xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), "-screen", "0",
-                                                 "1280x800x24", "-nolisten", "tcp"});
-            if (!xvfb->waitForStarted(3000))
-                break;
-            m_number = n;
-            if (!waitFor([&] { return run("xdpyinfo", {}).first == 0; }, 10000)
-                || xvfb->state() != QProcess::Running) {
-                xvfb->kill();
-                xvfb->waitForFinished(2000);
-                m_number = -1;
-                continue;
-            }
-            m_processes.push_back(std::move(xvfb));
-        }
-        if (m_number < 0)
+        // The server picks a display no other server holds and writes its number to
+        // standard output (-displayfd 1), so runs side by side never collide.
+        auto xvfb = std::make_unique<QProcess>();
+        xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb->start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24",
+                                             "-nolisten", "tcp"});
+        if (!xvfb->waitForStarted(3000))
             return;
+        QByteArray announced;
+        waitFor([&] {
+            xvfb->waitForReadyRead(100);
+            announced += xvfb->readAllStandardOutput();
+            return announced.contains('\n') || xvfb->state() != QProcess::Running;
+        }, 20000);
+        bool ok = false;
+        const int number = announced.trimmed().toInt(&ok);
+        if (!ok || xvfb->state() != QProcess::Running) {
+            xvfb->kill();
+            xvfb->waitForFinished(2000);
+            return;
+        }
+        m_number = number;
+        m_processes.push_back(std::move(xvfb));
         startDaemon("openbox", {});
         waitFor([&] { return !output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("not found"); });
         if (withPanel) {
