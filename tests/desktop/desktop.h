@@ -66,8 +66,12 @@ public:
         }
         m_number = number;
         m_processes.push_back(std::move(xvfb));
-        startDaemon("openbox", {});
-        waitFor([&] { return !output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("not found"); });
+        // The window manager names itself on the root window before it handles map
+        // requests: a window mapped in between stays unmapped for good. It runs its
+        // start-up command once it is ready, so wait for that instead.
+        const QString ready = m_runtime.filePath(QStringLiteral("wm-ready"));
+        startDaemon("openbox", {"--startup", "touch " + ready});
+        waitFor([&] { return QFile::exists(ready); }, 20000);
         if (withPanel) {
             startDaemon("tint2", {});
             // The panel's notification area takes a moment to claim its selection.
