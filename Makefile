@@ -7,13 +7,21 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # In CI a new compiler warning fails the build.
 CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 
-BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-RUN_PACKAGES := xdg-utils shared-mime-info fonts-dejavu-core
-TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth file clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev
+# Every Debian package the build, the program and the tests need; `make` installs the
+# missing ones. The test `packages` checks these lists against what CMake asks for.
+#   build: compiler, CMake, Qt (Core, Gui, Widgets, Test; Svg renders the icons), xcb
+BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
+  libgl-dev libxcb1-dev
+#   run: the X platform plugin, the opener of files and links and its file types, a font
+RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
+#   test: a private X desktop (server, window manager, panel) and its tools, the fuzzer's
+#   compiler, the package and desktop-entry checks, the Windows resource compiler
+TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick xauth file \
+  clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all build run test test-asan test-valgrind lint bench package deps-build deps-test clean
+.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint bench package deps-build deps-test clean
 
 all: build
 
@@ -35,12 +43,21 @@ deps-build:
 deps-test: deps-build
 	$(call ensure_packages,$(TEST_PACKAGES))
 
-build: deps-build
+print-packages:
+	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES)
+
+configure: deps-build
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Only what the program needs, so a first `make run` does not wait for the tests.
+build-program: configure
+	cmake --build $(BUILD_DIR) --target quillo -j $(JOBS)
+
 # Started from here, so that F1 finds help/index.html.
-run: build
+run: build-program
 	./$(BUILD_DIR)/quillo
 
 test: deps-test build
@@ -66,6 +83,11 @@ test-valgrind: deps-test build
 lint: deps-test build
 	$(call ensure_packages,clang-tidy cppcheck)
 	tools/lint.sh $(BUILD_DIR)
+
+# `make test` on a new machine: a minimal Debian 12 root with only make and git, holding a
+# clean clone of the current commit (tools/test-fresh.sh; needs root).
+test-fresh:
+	tools/test-fresh.sh
 
 # A Debian package of the program in $(BUILD_DIR).
 package: build

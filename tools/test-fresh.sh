@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs the README's test command, `make test`, on a new machine: a minimal Debian 12 root
+# with only `make` and `git` added, holding a clean clone of the current commit. Proves that
+# the project installs everything it needs itself.
+#
+# The root runs in a private mount namespace (its /proc, /sys, /dev and a private /tmp are
+# never seen outside it) and is deleted afterwards. The bare root (debootstrap plus make and
+# git, nothing of the project's) is kept as a tarball in QUILLO_FRESH_CACHE between runs.
+# Needs root (debootstrap, chroot, unshare).
+set -euo pipefail
+src=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+cache=${QUILLO_FRESH_CACHE:-/var/cache/quillo-fresh}
+keep_days=${QUILLO_FRESH_KEEP_DAYS:-7}
+[ "$(id -u)" -eq 0 ] || { echo "test-fresh: needs root (debootstrap, chroot, unshare)" >&2; exit 2; }
+
+# The machine's own Debian mirror and its apt settings, as a new machine of this kind has them.
+sources=()
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] && grep -qE '^[^#]*(URIs:|deb ).*/debian/?( |$)' "$f" && sources+=("$f")
+done
+[ ${#sources[@]} -gt 0 ] || { echo "test-fresh: no Debian mirror configured in /etc/apt" >&2; exit 2; }
+mirror=$(sed -nE 's|^URIs:[[:space:]]*([^[:space:]]*/debian)/?$|\1|p; s|^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]*/debian)/?[[:space:]].*|\2|p' \
+  "${sources[@]}" | head -n 1)
+[ -n "$mirror" ] || { echo "test-fresh: cannot read the Debian mirror" >&2; exit 2; }
+
+bare=$cache/bookworm-minbase.tar
+if [ -f "$bare" ] && [ -z "$(find "$bare" -mtime +"$keep_days")" ]; then
+  echo "test-fresh: bare Debian 12 root from $bare"
+else
+  command -v debootstrap >/dev/null || env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
+  echo "test-fresh: making a bare Debian 12 root from $mirror"
+  mkdir -p "$cache"
+  tmp=$(mktemp -d /var/tmp/quillo-bare.XXXXXX)
+  trap 'rm -rf "$tmp"' EXIT
+  debootstrap --variant=minbase --include=make,git bookworm "$tmp" "$mirror" >"$tmp.log" 2>&1 \
+    || { tail -n 30 "$tmp.log"; rm -f "$tmp.log"; exit 1; }
+  rm -f "$tmp.log"
+  tar -C "$tmp" -cf "$bare.new" . && mv "$bare.new" "$bare"
+  rm -rf "$tmp"; trap - EXIT
+fi
+
+work=$(mktemp -d /var/tmp/quillo-fresh.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+mkdir "$root"
+tar -C "$root" -xf "$bare"
+rm -f "$root"/etc/apt/sources.list
+rm -f "$root"/etc/apt/sources.list.d/*
+for f in "${sources[@]}"; do
+  case $f in
+    /etc/apt/sources.list) cp "$f" "$root/etc/apt/sources.list" ;;
+    *) cp "$f" "$root/etc/apt/sources.list.d/" ;;
+  esac
+done
+cp -a /etc/apt/apt.conf.d/. "$root/etc/apt/apt.conf.d/"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+commit=$(git -C "$src" rev-parse HEAD)
+git clone -q --no-hardlinks "$src" "$root/src"
+git -C "$root/src" checkout -q --detach "$commit"
+echo "test-fresh: make test at $(git -C "$root/src" log -1 --format='%h %s')"
+
+# Only what a new machine's shell would have: no variables of ours leak in but CI.
+unshare --mount --propagation private bash -euo pipefail -c '
+  root=$1
+  mount -t proc proc "$root/proc"
+  mount --rbind /sys "$root/sys"
+  mount --rbind /dev "$root/dev"
+  mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+  exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb ${CI:+CI=$CI} \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -c "cd /src && make test"
+' test-fresh "$root"
+echo "test-fresh: passed"
