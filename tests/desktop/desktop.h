@@ -1,7 +1,10 @@
 #pragma once
 // A private X display with a window manager and a panel (taskbar and notification
 // area), and the real program started on it. Everything started here is stopped by
-// its process id.
+// its process id. Windows are looked at over a connection of our own rather than by
+// starting xdotool or xwininfo for each look: on a busy machine every process start
+// costs up to seconds, which made the tests see events late. Input still goes through
+// xdotool (XTEST), as a keyboard and mouse would send it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +15,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -46,7 +52,7 @@ public:
         // The server picks a display no other server holds and writes its number to
         // standard output (-displayfd 1), so runs side by side never collide.
         auto xvfb = std::make_unique<QProcess>();
-        xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb->setStandardErrorFile(QProcess::nullDevice()); // one line per display it finds taken
         xvfb->start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24",
                                              "-nolisten", "tcp"});
         if (!xvfb->waitForStarted(3000))
@@ -66,6 +72,12 @@ public:
         }
         m_number = number;
         m_processes.push_back(std::move(xvfb));
+        m_x = xcb_connect(name().toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_x)) {
+            m_number = -1;
+            return;
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
         // The window manager names itself on the root window before it handles map
         // requests: a window mapped in between stays unmapped for good. It runs its
         // start-up command once it is ready, so wait for that instead.
@@ -82,6 +94,8 @@ public:
 
     ~Display()
     {
+        if (m_x)
+            xcb_disconnect(m_x);
         for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
             (*it)->terminate();
             if (!(*it)->waitForFinished(3000)) {
@@ -127,26 +141,83 @@ public:
 
     QStringList windowsByClass(const QString &cls) const
     {
-        return output("xdotool", {"search", "--class", cls}).split('\n', Qt::SkipEmptyParts);
+        QStringList found;
+        walk(m_root, [&](xcb_window_t w) {
+            const QList<QByteArray> parts = propertyBytes(w, XCB_ATOM_WM_CLASS).split('\0');
+            if (parts.contains(cls.toUtf8()))
+                found << QString::number(w);
+        });
+        return found;
     }
+    // Windows below `ancestor` whose class or instance name is `cls`.
+    QStringList descendantsOfClass(const QString &ancestor, const QString &cls) const
+    {
+        QStringList found;
+        walk(ancestor.toUInt(), [&](xcb_window_t w) {
+            if (propertyBytes(w, XCB_ATOM_WM_CLASS).split('\0').contains(cls.toUtf8()))
+                found << QString::number(w);
+        });
+        return found;
+    }
+    // The window that holds this one: for a managed window, the window manager's frame.
+    QString parentOf(const QString &id) const
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, id.toUInt()), nullptr);
+        const QString parent = tree ? QString::number(tree->parent) : QString();
+        std::free(tree);
+        return parent;
+    }
+    // Mapped windows whose _NET_WM_PID is the process's, in stacking order.
     QStringList visibleWindowsOf(qint64 pid) const
     {
-        return output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
-            .split('\n', Qt::SkipEmptyParts);
+        QStringList found;
+        const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+        walk(m_root, [&](xcb_window_t w) {
+            const QByteArray value = propertyBytes(w, pidAtom);
+            if (value.size() != 4 || *reinterpret_cast<const quint32 *>(value.constData()) != quint32(pid))
+                return;
+            xcb_get_window_attributes_reply_t *attr =
+                xcb_get_window_attributes_reply(m_x, xcb_get_window_attributes(m_x, w), nullptr);
+            if (attr && attr->map_state == XCB_MAP_STATE_VIEWABLE)
+                found << QString::number(w);
+            std::free(attr);
+        });
+        return found;
     }
     QString windowName(const QString &id) const
     {
-        return output("xdotool", {"getwindowname", id}).trimmed();
+        const xcb_window_t w = id.toUInt();
+        QByteArray name = propertyBytes(w, atom("_NET_WM_NAME"));
+        if (name.isEmpty())
+            name = propertyBytes(w, XCB_ATOM_WM_NAME);
+        return QString::fromUtf8(name);
     }
     // Absolute place of a window's client area.
     QRect geometry(const QString &id) const
     {
-        const QString info = output("xwininfo", {"-id", id});
-        auto grab = [&](const char *label) {
-            const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s+(-?\\d+)"));
-            return re.match(info).captured(1).toInt();
-        };
-        return {grab("Absolute upper-left X"), grab("Absolute upper-left Y"), grab("Width"), grab("Height")};
+        const xcb_window_t w = id.toUInt();
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_x, xcb_get_geometry(m_x, w), nullptr);
+        xcb_translate_coordinates_reply_t *t =
+            xcb_translate_coordinates_reply(m_x, xcb_translate_coordinates(m_x, w, m_root, 0, 0), nullptr);
+        QRect r;
+        if (g && t)
+            r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        std::free(g);
+        std::free(t);
+        return r;
+    }
+    // "r,g,b" of one screen pixel.
+    QString pixel(int x, int y) const
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(x), qint16(y), 1, 1, ~0u), nullptr);
+        QString rgb;
+        if (image && xcb_get_image_data_length(image) >= 3) {
+            const uint8_t *p = xcb_get_image_data(image); // a 24-bit screen: blue, green, red
+            rgb = QStringLiteral("%1,%2,%3").arg(p[2]).arg(p[1]).arg(p[0]);
+        }
+        std::free(image);
+        return rgb;
     }
     QString property(const QString &id, const QString &name) const
     {
@@ -155,11 +226,10 @@ public:
     // Client windows the window manager lists (what a taskbar may show).
     QStringList clientList() const
     {
-        const QString line = output("xprop", {"-root", "_NET_CLIENT_LIST"});
+        const QByteArray value = propertyBytes(m_root, atom("_NET_CLIENT_LIST"));
         QStringList ids;
-        const QRegularExpression re("0x[0-9a-fA-F]+");
-        for (auto it = re.globalMatch(line); it.hasNext();)
-            ids << QString::number(it.next().captured(0).toULongLong(nullptr, 16));
+        for (qsizetype i = 0; i + 4 <= value.size(); i += 4)
+            ids << QString::number(*reinterpret_cast<const quint32 *>(value.constData() + i));
         return ids;
     }
     void key(const QString &keys) const { run("xdotool", {"key", keys}); }
@@ -181,7 +251,44 @@ private:
         m_processes.push_back(std::move(p));
     }
 
+    xcb_atom_t atom(const char *name) const
+    {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(m_x, xcb_intern_atom(m_x, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    }
+    QByteArray propertyBytes(xcb_window_t w, xcb_atom_t property) const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_x, xcb_get_property(m_x, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    }
+    // Every window below `parent`, depth first, bottom of the stack first.
+    void walk(xcb_window_t parent, const std::function<void(xcb_window_t)> &visit) const
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, parent), nullptr);
+        if (!tree)
+            return;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        const std::vector<xcb_window_t> list(children, children + count);
+        std::free(tree);
+        for (xcb_window_t child : list) {
+            visit(child);
+            walk(child, visit);
+        }
+    }
+
     int m_number = -1;
+    xcb_connection_t *m_x = nullptr;
+    xcb_window_t m_root = 0;
     QTemporaryDir m_runtime;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
@@ -260,14 +367,9 @@ public:
     // The program's icon in the panel's notification area.
     QString trayIcon() const
     {
-        for (const QString &panel : m_display.windowsByClass("tint2")) {
-            const QString tree = m_display.output("xwininfo", {"-tree", "-id", panel});
-            for (const QString &line : tree.split('\n'))
-                if (line.contains("(\"quillo\"")) {
-                    const QRegularExpression re("0x[0-9a-fA-F]+");
-                    return QString::number(re.match(line).captured(0).toULongLong(nullptr, 16));
-                }
-        }
+        for (const QString &panel : m_display.windowsByClass("tint2"))
+            for (const QString &id : m_display.descendantsOfClass(panel, "quillo"))
+                return id;
         return {};
     }
     bool finished(int timeoutMs = 5000)

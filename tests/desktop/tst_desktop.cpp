@@ -9,15 +9,7 @@ class DesktopTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Display> display;
 
-    // "r,g,b" of one screen pixel.
-    QString pixel(int x, int y) const
-    {
-        const QString shot = QDir::temp().filePath(QStringLiteral("quillo-pixel-%1.png").arg(QCoreApplication::applicationPid()));
-        display->screenshot(shot);
-        const QString rgb = display->output("convert", {shot, "-format", QStringLiteral("%[fx:int(255*p{%1,%2}.r)],%[fx:int(255*p{%1,%2}.g)],%[fx:int(255*p{%1,%2}.b)]").arg(x).arg(y), "info:"});
-        QFile::remove(shot);
-        return rgb.trimmed();
-    }
+    QString pixel(int x, int y) const { return display->pixel(x, y); }
     // A private desktop configuration whose default program for a file type only writes
     // down what it was asked to open, in opened.log beside it.
     static std::function<void(QProcessEnvironment &)> recordOpened(const QTemporaryDir &xdg, const QString &type)
@@ -56,10 +48,7 @@ class DesktopTest : public QObject {
     // The outer frame the window manager put around a window.
     QRect frameOf(const QString &id) const
     {
-        const QString tree = display->output("xwininfo", {"-tree", "-id", id});
-        const QRegularExpression re("Parent window id: (0x[0-9a-fA-F]+)");
-        const QString parent = QString::number(re.match(tree).captured(1).toULongLong(nullptr, 16));
-        return display->geometry(parent);
+        return display->geometry(display->parentOf(id));
     }
     // Pictures for the documentation, when asked for with QUILLO_SCREENSHOTS=folder.
     static void screenshot(const Display &display, const QString &name, QRect area)
