@@ -35,6 +35,7 @@ else
   debootstrap --variant=minbase --include=make,git bookworm "$tmp" "$mirror" >"$tmp.log" 2>&1 \
     || { tail -n 30 "$tmp.log"; rm -f "$tmp.log"; exit 1; }
   rm -f "$tmp.log"
+  chmod 755 "$tmp" # a machine's / is open to every user; mktemp made it the owner's only
   tar -C "$tmp" -cf "$bare.new" . && mv "$bare.new" "$bare"
   rm -rf "$tmp"; trap - EXIT
 fi
@@ -44,6 +45,7 @@ trap 'rm -rf "$work"' EXIT
 root=$work/root
 mkdir "$root"
 tar -C "$root" -xf "$bare"
+chmod 755 "$root"
 rm -f "$root"/etc/apt/sources.list
 rm -f "$root"/etc/apt/sources.list.d/*
 for f in "${sources[@]}"; do
