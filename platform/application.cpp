@@ -19,7 +19,15 @@ Application::Application(int &, char **argv)
     // Hiding into the notification area leaves no window open; only the main
     // form's close ends the program.
     setQuitOnLastWindowClosed(false);
-    m_barButton = new BarButton(this);
+    // Minimising the taskbar entry sends the program to the notification area, closing
+    // it closes the main window, and activating it activates the last active window.
+    m_barButton = new BarButton;
+    connect(m_barButton, &BarButton::minimiseRequested, this, &Application::minimize);
+    connect(m_barButton, &BarButton::closeRequested, this, [this] {
+        if (m_mainForm)
+            m_mainForm->close();
+    });
+    connect(m_barButton, &BarButton::activated, this, &Application::bringToFront);
     m_flashTime = cursorFlashTime();
     m_caretRest = new QTimer(this);
     m_caretRest->setSingleShot(true);

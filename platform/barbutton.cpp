@@ -1,6 +1,5 @@
 #include "barbutton.h"
 
-#include "application.h"
 #include "x11.h"
 
 #include <QChildEvent>
@@ -11,8 +10,8 @@
 
 namespace quillo::platform {
 
-BarButton::BarButton(Application *app)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app)
+BarButton::BarButton()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("BarButton"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -33,15 +32,15 @@ void BarButton::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
         // Leave the state change's own handling first, then hide everything.
-        QTimer::singleShot(0, m_app, &Application::minimize);
+        QTimer::singleShot(0, this, &BarButton::minimiseRequested);
     }
 }
 
 void BarButton::closeEvent(QCloseEvent *event)
 {
+    // The entry itself stays; what closing means is the application's business.
     event->ignore();
-    if (QWidget *main = m_app->mainForm())
-        main->close();
+    emit closeRequested();
 }
 
 bool BarButton::eventFilter(QObject *watched, QEvent *event)
@@ -60,7 +59,7 @@ bool BarButton::event(QEvent *event)
             child->installEventFilter(this);
     }
     if (event->type() == QEvent::WindowActivate)
-        QTimer::singleShot(0, m_app, &Application::bringToFront);
+        QTimer::singleShot(0, this, &BarButton::activated);
     return QWidget::event(event);
 }
 

@@ -3,18 +3,21 @@
 
 namespace quillo::platform {
 
-class Application;
-
 // The program's one taskbar entry. Taskbars list top-level windows, and the program's
 // own windows carry captions of their own ("Current time: ..."), so the entry is a
 // tiny window of its own, titled with the application title, kept out of sight; the
 // program's windows are its transient children and get no entries themselves.
-// Minimising the entry sends the program to the notification area, closing it closes
-// the main window, and activating it activates the program's last active window.
+// The entry only reports what happened to it (minimised, closed, activated); the
+// application decides what that means.
 class BarButton final : public QWidget {
     Q_OBJECT
 public:
-    explicit BarButton(Application *app);
+    BarButton();
+
+signals:
+    void minimiseRequested();
+    void closeRequested();
+    void activated();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -22,9 +25,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    Application *m_app;
 };
 
 } // namespace quillo::platform

@@ -1,8 +1,8 @@
 #pragma once
 // The outside world as the forms see it: clock, opener, message boxes, file dialog and
 // notification-area icon. Each has a system implementation; tests put their own in place.
-#include <QObject>
-#include <QPoint>
+#include "trayicon.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class QIcon;
 class QUrl;
 class QWidget;
 
@@ -53,22 +52,6 @@ struct FileDialogRequest {
 struct FileDialogResult {
     bool accepted = false;
     QStringList files; // full paths, in the dialog's order
-};
-
-// Notification-area icon.
-class TrayIcon : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual void setIcon(const QIcon &icon) = 0;
-    // Puts the icon into the notification area; throws when there is none.
-    virtual void show() = 0;
-    virtual void hide() = 0;
-    virtual bool isVisible() const = 0;
-
-signals:
-    void doubleClicked();
-    void rightButtonReleased(QPoint globalPos);
 };
 
 Clock &clock();
