@@ -1,6 +1,6 @@
 // Micro-benchmarks of the work Quillo repeats: the clock's tick, a firing, the time
 // text, and the message file and window with a large text. Run with `make bench`.
-#include "../tests/forms/fakes.h"
+#include "formstest.h"
 #include "messagefile.h"
 #include "ui_Unit1.h"
 

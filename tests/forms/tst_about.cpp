@@ -1,5 +1,5 @@
 // The About box: layout and texts, the mail link, the mock error and the fade.
-#include "fakes.h"
+#include "formstest.h"
 #include "ui_Unit2.h"
 #include "buildinfo.h"
 

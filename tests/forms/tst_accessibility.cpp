@@ -1,5 +1,5 @@
 // What a screen reader learns of the windows: names, descriptions and the message text.
-#include "fakes.h"
+#include "formstest.h"
 #include "ui_Unit1.h"
 #include "ui_Unit2.h"
 #include "ui_mesg.h"

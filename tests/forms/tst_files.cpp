@@ -1,5 +1,5 @@
 // Choosing the files to run and opening them once per choice when the reminder fires.
-#include "fakes.h"
+#include "formstest.h"
 #include "ui_Unit1.h"
 
 #include <QTimeEdit>

@@ -1,6 +1,6 @@
 // The main window: layout, keys, commands, the notification-area icon, the taskbar
 // entry and the display of unhandled exceptions.
-#include "fakes.h"
+#include "formstest.h"
 #include "ui_Unit1.h"
 
 #include <QFontInfo>

@@ -1,5 +1,5 @@
 // The message is loaded at start and saved by an orderly close, never by the tray's Exit.
-#include "fakes.h"
+#include "formstest.h"
 #include "ui_Unit1.h"
 
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 // The clock and the message window: the caption, when a reminder fires and what it shows.
-#include "fakes.h"
+#include "formstest.h"
 #include "ui_Unit1.h"
 #include "ui_mesg.h"
 

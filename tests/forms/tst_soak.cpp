@@ -1,6 +1,6 @@
 // A simulated week of ticks with a reminder every minute, files chosen and the About box
 // opened now and then: every firing comes exactly when the rules say, and memory stays flat.
-#include "fakes.h"
+#include "formstest.h"
 #include "ui_Unit1.h"
 
 #include <QFile>

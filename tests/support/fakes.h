@@ -177,12 +177,3 @@ public:
 };
 
 } // namespace fakes
-
-// Qt Test's main with the program's own application object.
-#define QUILLO_FORMS_TEST_MAIN(TestClass)                                                  \
-    int main(int argc, char **argv)                                                        \
-    {                                                                                      \
-        quillo::platform::Application app(argc, argv);                                     \
-        TestClass test;                                                                    \
-        return QTest::qExec(&test, argc, argv);                                            \
-    }
