@@ -2,9 +2,9 @@
 // text, and the message file and window with a large text. Run with `make bench`.
 #include "formstest.h"
 #include "messagefile.h"
-#include "ui_Unit1.h"
 
 #include <QPlainTextEdit>
+#include <QTimeEdit>
 
 using fakes::Fixture;
 
@@ -35,7 +35,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "x");
         f.start();
-        Form1->Timer1->stop();
+        child<QTimer>(Form1, "Timer1")->stop();
         f.clock.now = QTime(9, 0, 0);
         QBENCHMARK { Form1->Timer1Timer(); }
         QVERIFY(!Form2->isVisible());
@@ -46,8 +46,8 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "Meeting in room 4\r\nbring the slides");
         f.start();
-        Form1->Timer1->stop();
-        Form1->form()->DateTimePicker1->setTime(QTime(9, 0, 0));
+        child<QTimer>(Form1, "Timer1")->stop();
+        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
         QBENCHMARK {
             Form2->hide();
@@ -61,9 +61,9 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "x");
         f.start();
-        Form1->Timer1->stop();
-        Form1->form()->Memo1->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
-        Form1->form()->DateTimePicker1->setTime(QTime(9, 0, 0));
+        child<QTimer>(Form1, "Timer1")->stop();
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
+        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
         QBENCHMARK_ONCE { Form1->Timer1Timer(); }
     }
@@ -74,7 +74,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", tenMegabytes());
         f.start();
-        Form1->Timer1->stop();
+        child<QTimer>(Form1, "Timer1")->stop();
         QBENCHMARK_ONCE { Form1->FormCreate(); }
         QVERIFY(Form1->messageText().size() > 9'000'000);
     }
@@ -85,7 +85,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", tenMegabytes());
         f.start();
-        Form1->Timer1->stop();
+        child<QTimer>(Form1, "Timer1")->stop();
         QBENCHMARK_ONCE { Form1->FormClose(); }
         QCOMPARE(f.readFile("default.msg"), tenMegabytes());
     }

@@ -36,44 +36,13 @@ TForm1::TForm1(QWidget *owner)
 {
     Form1 = this;
     try {
-        setFont(platform::dialogFont());
-        ui->setupUi(this);
-        setFixedSize(438, 104);
-        setAttribute(Qt::WA_QuitOnClose, false);
-
-        ui->SpeedButton1->setIcon(platform::glyph(QStringLiteral(":/pictures/exit.xpm")));
-        ui->SpeedButton2->setIcon(platform::glyph(QStringLiteral(":/pictures/hide.xpm")));
-        ui->SpeedButton4->setIcon(platform::glyph(QStringLiteral(":/pictures/about.xpm")));
-        ui->SpeedButton4->setToolTip(QStringLiteral("About"));
-        ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Courier")));
-        QPalette pickerPalette = ui->DateTimePicker1->palette();
-        pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
-        ui->DateTimePicker1->setPalette(pickerPalette);
-        applyTimeSettings();
-
-        Timer1 = new QTimer(this);
-        Timer1->setObjectName(QStringLiteral("Timer1"));
-        Timer1->setTimerType(Qt::PreciseTimer);
-        Timer1->setInterval(995);
-        connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-        Timer1->start();
-
-        for (int i = 0; i < quillo::trayFrameCount; ++i) {
-            ImageList1.append(QPixmap(QStringLiteral(":/pictures/hourglass%1.xpm").arg(i)));
-            m_trayFrames.append(QIcon(ImageList1.constLast()));
-        }
-
+        setUpWindow();
+        setUpControls();
+        createTimer();
         createTrayIcon();
         createMenus();
         createActions();
-
-        // All components exist: the icon turns from the application icon to the hourglass.
-        TrayIcon1->setIcon(m_trayFrames.at(0));
-        m_trayAnimation.setTimerType(Qt::PreciseTimer);
-        m_trayAnimation.setInterval(1000);
-        connect(&m_trayAnimation, &QTimer::timeout, this, &TForm1::nextTrayFrame);
-        m_trayAnimation.start();
-
+        startTrayAnimation();
         ui->DateTimePicker1->setFocus();
         FormCreate();
     } catch (...) {
@@ -88,10 +57,43 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
+void TForm1::setUpWindow()
+{
+    setFont(platform::dialogFont());
+    ui->setupUi(this);
+    setFixedSize(438, 104);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void TForm1::setUpControls()
+{
+    ui->SpeedButton1->setIcon(platform::glyph(QStringLiteral(":/pictures/exit.xpm")));
+    ui->SpeedButton2->setIcon(platform::glyph(QStringLiteral(":/pictures/hide.xpm")));
+    ui->SpeedButton4->setIcon(platform::glyph(QStringLiteral(":/pictures/about.xpm")));
+    ui->SpeedButton4->setToolTip(QStringLiteral("About"));
+    ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Courier")));
+    QPalette pickerPalette = ui->DateTimePicker1->palette();
+    pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
+    ui->DateTimePicker1->setPalette(pickerPalette);
+    applyTimeSettings();
+}
+
+void TForm1::createTimer()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(995);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+}
+
 void TForm1::createTrayIcon()
 {
-    m_tray = platform::createTrayIcon(this);
-    TrayIcon1 = m_tray.get();
+    for (int i = 0; i < quillo::trayFrameCount; ++i)
+        ImageList1.append(QIcon(QPixmap(QStringLiteral(":/pictures/hourglass%1.xpm").arg(i))));
+
+    TrayIcon1 = platform::createTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setIcon(QIcon(QStringLiteral(":/pictures/quillo.xpm")));
     try {
@@ -102,8 +104,8 @@ void TForm1::createTrayIcon()
                                   .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."),
                                        QStringLiteral("Visible"), e.message()));
     }
-    connect(TrayIcon1, &platform::TrayIcon::doubleClicked, this, &TForm1::Show1Click);
-    connect(TrayIcon1, &platform::TrayIcon::rightButtonReleased, this, [this](QPoint pos) {
+    connect(TrayIcon1.get(), &platform::TrayIcon::doubleClicked, this, &TForm1::Show1Click);
+    connect(TrayIcon1.get(), &platform::TrayIcon::rightButtonReleased, this, [this](QPoint pos) {
         Application::instance()->bringToFront();
         PopupMenu1->popup(pos);
     });
@@ -112,6 +114,16 @@ void TForm1::createTrayIcon()
         TrayIcon1->hide();
         Application::instance()->terminate();
     });
+}
+
+void TForm1::startTrayAnimation()
+{
+    // All components exist: the icon turns from the application icon to the hourglass.
+    TrayIcon1->setIcon(ImageList1.at(0));
+    m_trayAnimation.setTimerType(Qt::PreciseTimer);
+    m_trayAnimation.setInterval(1000);
+    connect(&m_trayAnimation, &QTimer::timeout, this, &TForm1::nextTrayFrame);
+    m_trayAnimation.start();
 }
 
 void TForm1::createMenus()
@@ -163,7 +175,6 @@ void TForm1::createActions()
         PopupMenu2->popup(ui->SpeedButton4->mapToGlobal(pos));
     });
 
-    Help->setObjectName(QStringLiteral("Help"));
     PopupMenu2->addAction(Help);
     PopupMenu2->addSeparator()->setObjectName(QStringLiteral("N2"));
     About1 = PopupMenu2->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
@@ -186,7 +197,7 @@ void TForm1::applyTimeSettings()
 void TForm1::nextTrayFrame()
 {
     m_trayFrame = quillo::nextTrayFrame(m_trayFrame);
-    TrayIcon1->setIcon(m_trayFrames.at(m_trayFrame));
+    TrayIcon1->setIcon(ImageList1.at(m_trayFrame));
 }
 
 QString TForm1::messageText() const
@@ -293,26 +304,26 @@ void TForm1::FormClose()
 void TForm1::PrepareForRunExecute()
 {
     const platform::FileDialogResult result = platform::execFileDialog(
-        {this, OpenDialog1FileName, QStringLiteral("All files"), QStringLiteral("*.*"),
+        {this, OpenDialog1FileName(), QStringLiteral("All files"), QStringLiteral("*.*"),
          QStringLiteral("*")});
     // A cancelled dialog leaves the earlier choice in effect, armed or not, so the
     // button always names what the next reminder will open.
     if (result.accepted && !result.files.isEmpty()) {
         OpenDialog1Files = result.files;
-        OpenDialog1FileName = OpenDialog1Files.constFirst();
         RunDone = 0;
     }
-    if (OpenDialog1FileName.isEmpty())
+    const QString fileName = OpenDialog1FileName();
+    if (fileName.isEmpty())
         ui->SpeedButton3->setText(QStringLiteral("File for Run"));
     else if (OpenDialog1Files.size() <= 1)
-        ui->SpeedButton3->setText(OpenDialog1FileName);
+        ui->SpeedButton3->setText(fileName);
     else
         ui->SpeedButton3->setText(QStringLiteral("Multiselect files "));
 }
 
 void TForm1::RunExecute()
 {
-    if (RunDone == 0 && !OpenDialog1FileName.isEmpty()) {
+    if (RunDone == 0 && !OpenDialog1FileName().isEmpty()) {
         // By index, the count read afresh each pass: safe even if the list changed on the way.
         for (qsizetype i = 0; i < OpenDialog1Files.size(); ++i) // NOLINT(modernize-loop-convert)
             platform::opener().openFile(OpenDialog1Files.at(i), this);

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QList>
 #include <QMenu>
-#include <QPixmap>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -24,53 +23,27 @@ public:
     explicit TForm1(QWidget *owner = nullptr);
     ~TForm1() override;
 
-    Ui::TForm1 *form() const { return ui.get(); }
+    // Handlers: what triggers each, and what it does.
+    void Timer1Timer();          // Timer1, every 995 ms: shows the time; at the set time, fires
+    void HideExecute();          // F2, Hide button: the program goes into the notification area
+    void Show1Click();           // tray menu Show, tray double-click: the program comes back
+    void ExitExecute();          // F4, Exit button: closes the window (saves, then ends)
+    void Exit1Click();           // tray menu Exit: ends the program without saving
+    void HelpExecute();          // F1, help menu Help: opens the help page
+    void SpeedButton4Click();    // About button: pops up the help menu beside it
+    void About1Click();          // help menu About: shows the About box
+    void FormCreate();           // construction: loads the message file into the editor
+    void FormClose();            // closing: saves the editor into the message file
+    void PrepareForRunExecute(); // F3, file button: chooses the files a reminder opens
+    void RunExecute();           // a firing: opens the chosen files, once per choice
 
-    // Components.
-    QTimer *Timer1 = nullptr;
-    QList<QPixmap> ImageList1;
-    quillo::platform::TrayIcon *TrayIcon1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Show1 = nullptr;
-    QAction *Exit1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *About1 = nullptr;
-
-    // The action list.
-    QAction *Hide = nullptr;
-    QAction *Run = nullptr;
-    QAction *PrepareForRun = nullptr;
-    QAction *Exit = nullptr;
-    QAction *Help = nullptr;
-    QList<QAction *> ActionList1() const { return {Hide, Run, PrepareForRun, Exit, Help}; }
-
-    // The file-open dialog's state: the chosen files and the first of them.
-    QString OpenDialog1FileName;
-    QStringList OpenDialog1Files;
-
-    // Handlers.
-    void Timer1Timer();
-    void HideExecute();
-    void Show1Click();
-    void ExitExecute();
-    void Exit1Click();
-    void HelpExecute();
-    void SpeedButton4Click();
-    void About1Click();
-    void FormCreate();
-    void FormClose();
-    void PrepareForRunExecute();
-    void RunExecute();
-
-    // Lets another window of the program take the keys F1 to F4.
+    // Start-up: another window of the program takes the keys F1 to F4 too.
     void shareKeysWith(QWidget *window);
-
-    // The message window exists from here on; a reminder that came before it fires now.
+    // Start-up: the message window exists from here on; a reminder that came before it
+    // fires now.
     void messageWindowReady();
-
-    // The long time format of the regional settings in force.
-    const quillo::TimeSettings &timeSettings() const { return m_timeSettings; }
-    // The editor's text as stored: lines separated by '\n', nothing altered.
+    // The editor's text as stored, lines separated by '\n', nothing altered: what a
+    // firing shows and the close handler saves.
     QString messageText() const;
 
 protected:
@@ -79,18 +52,45 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void createActions();
-    void createMenus();
+    void setUpWindow();
+    void setUpControls();
+    void createTimer();
     void createTrayIcon();
+    void createMenus();
+    void createActions();
+    void startTrayAnimation();
+
     void applyTimeSettings();
     void centreOnScreen();
     void fire();
     void nextTrayFrame();
+    QList<QAction *> ActionList1() const { return {Hide, Run, PrepareForRun, Exit, Help}; }
+    // The file-open dialog's FileName: the first of the chosen files, empty until the
+    // first confirmed choice (a cancel keeps the earlier choice, list and all).
+    QString OpenDialog1FileName() const { return OpenDialog1Files.value(0); }
 
     std::unique_ptr<Ui::TForm1> ui;
-    std::unique_ptr<quillo::platform::TrayIcon> m_tray;
+
+    // Components.
+    QTimer *Timer1 = nullptr;
+    QList<QIcon> ImageList1; // the hourglass frames, made once: the animation only switches
+    std::unique_ptr<quillo::platform::TrayIcon> TrayIcon1;
+    QMenu *PopupMenu1 = nullptr; // the tray icon's menu
+    QAction *Show1 = nullptr;
+    QAction *Exit1 = nullptr;
+    QMenu *PopupMenu2 = nullptr; // the help menu
+    QAction *About1 = nullptr;
+
+    // The action list.
+    QAction *Hide = nullptr;
+    QAction *Run = nullptr;
+    QAction *PrepareForRun = nullptr;
+    QAction *Exit = nullptr;
+    QAction *Help = nullptr;
+
+    QStringList OpenDialog1Files; // the files chosen last, in the dialog's order
+
     QTimer m_trayAnimation;
-    QList<QIcon> m_trayFrames; // made once: the animation only switches between them
     int m_trayFrame = 0;
     quillo::TimeSettings m_timeSettings;
     quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;

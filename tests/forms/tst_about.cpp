@@ -38,7 +38,7 @@ void whileShown(const std::function<void()> &during)
         if (AboutBox->isVisible())
             AboutBox->reject();
     });
-    Form1->About1->trigger();
+    child<QAction>(Form1, "About1")->trigger();
 }
 } // namespace
 

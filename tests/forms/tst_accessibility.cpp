@@ -1,6 +1,5 @@
 // What a screen reader learns of the windows: names, descriptions and the message text.
 #include "formstest.h"
-#include "ui_Unit1.h"
 #include "ui_Unit2.h"
 #include "ui_mesg.h"
 
@@ -27,18 +26,20 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "x");
         f.start();
-        Ui::TForm1 *main = Form1->form();
+        auto *exitButton = child<QWidget>(Form1, "SpeedButton1");
+        auto *hideButton = child<QWidget>(Form1, "SpeedButton2");
+        auto *aboutButton = child<QWidget>(Form1, "SpeedButton4");
         const QList<std::pair<QWidget *, QString>> named{
-            {main->SpeedButton1, "Exit"}, {main->SpeedButton2, "Hide"}, {main->SpeedButton4, "About"},
-            {main->SpeedButton3, "File(s) For Run"}, {main->DateTimePicker1, "Reminder time"},
-            {main->Memo1, "Message"}, {AboutBox->form()->ProgramIcon, "Quillo hourglass"},
+            {exitButton, "Exit"}, {hideButton, "Hide"}, {aboutButton, "About"},
+            {child<QWidget>(Form1, "SpeedButton3"), "File(s) For Run"},
+            {child<QWidget>(Form1, "DateTimePicker1"), "Reminder time"},
+            {child<QWidget>(Form1, "Memo1"), "Message"}, {AboutBox->form()->ProgramIcon, "Quillo hourglass"},
             {Form1, "Quillo"}, {Form2, "Quillo reminder"}, {AboutBox, "About Quillo"},
             {Form2->form()->BitBtn1, "OK"}};
         for (const auto &[widget, name] : named)
             QCOMPARE(accessible(widget, QAccessible::Name), name);
         // Every picture-only control says what it does.
-        for (QWidget *w : {static_cast<QWidget *>(main->SpeedButton1), static_cast<QWidget *>(main->SpeedButton2),
-                           static_cast<QWidget *>(main->SpeedButton4), static_cast<QWidget *>(AboutBox->form()->ProgramIcon)})
+        for (QWidget *w : {exitButton, hideButton, aboutButton, static_cast<QWidget *>(AboutBox->form()->ProgramIcon)})
             QVERIFY2(!accessible(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
     }
 
@@ -47,7 +48,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "Call the dentist\r\nat nine");
         f.start();
-        Form1->form()->DateTimePicker1->setTime(QTime(9, 0, 0));
+        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
         f.tickAt(QTime(9, 0, 0));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(Form2->form()->Memo1);
         QVERIFY(iface && iface->textInterface());

@@ -1,8 +1,8 @@
 // Choosing the files to run and opening them once per choice when the reminder fires.
 #include "formstest.h"
-#include "ui_Unit1.h"
 
 #include <QTimeEdit>
+#include <QToolButton>
 
 using fakes::Fixture;
 using quillo::platform::FileDialogResult;
@@ -10,7 +10,7 @@ using quillo::platform::FileDialogResult;
 namespace {
 QString caption()
 {
-    return Form1->form()->SpeedButton3->text();
+    return child<QToolButton>(Form1, "SpeedButton3")->text();
 }
 FileDialogResult chose(const QStringList &files)
 {
@@ -19,7 +19,7 @@ FileDialogResult chose(const QStringList &files)
 // The clock reaches the set time once.
 void fire(Fixture &f)
 {
-    Form1->form()->DateTimePicker1->setTime(QTime(10, 0, 0));
+    child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(10, 0, 0));
     f.tickAt(QTime(10, 0, 0));
 }
 } // namespace
@@ -43,7 +43,7 @@ private slots:
         f->dialogs.answers.push_back(chose({"/home/u/a.txt"}));
         QVERIFY(Fixture::activate(Form1));
         QTest::keyClick(Form1, Qt::Key_F3);
-        Form1->form()->SpeedButton3->click();
+        child<QToolButton>(Form1, "SpeedButton3")->click();
         QCOMPARE(f->dialogs.asked.size(), 2);
         const auto &first = f->dialogs.asked[0];
         QCOMPARE(first.owner, Form1);
@@ -157,7 +157,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, clipped);
-        QToolButton *button = Form1->form()->SpeedButton3;
+        QToolButton *button = child<QToolButton>(Form1, "SpeedButton3");
         button->setText(text);
         const QImage image = button->grab().toImage();
         const QColor face = image.pixelColor(1, image.height() / 2);

@@ -1,13 +1,14 @@
 // The main window: layout, keys, commands, the notification-area icon, the taskbar
 // entry and the display of unhandled exceptions.
+#include "controls.h"
 #include "formstest.h"
-#include "ui_Unit1.h"
 
 #include <QFontInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimeEdit>
+#include <QToolButton>
 
 using fakes::Fixture;
 
@@ -73,17 +74,20 @@ private slots:
     {
         Fixture f;
         f.start();
-        Ui::TForm1 *ui = Form1->form();
-        QCOMPARE(ui->SpeedButton1->toolTip(), QString("Exit "));
-        QCOMPARE(ui->SpeedButton2->toolTip(), QString("Hide"));
-        QCOMPARE(ui->SpeedButton4->toolTip(), QString("About"));
-        QVERIFY(ui->SpeedButton3->toolTip().isEmpty());
-        QCOMPARE(ui->SpeedButton3->text(), QString("File(s) For Run"));
-        for (QToolButton *b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3, ui->SpeedButton4}) {
+        auto *exitButton = child<QToolButton>(Form1, "SpeedButton1");
+        auto *hideButton = child<QToolButton>(Form1, "SpeedButton2");
+        auto *fileButton = child<QToolButton>(Form1, "SpeedButton3");
+        auto *aboutButton = child<QToolButton>(Form1, "SpeedButton4");
+        QCOMPARE(exitButton->toolTip(), QString("Exit "));
+        QCOMPARE(hideButton->toolTip(), QString("Hide"));
+        QCOMPARE(aboutButton->toolTip(), QString("About"));
+        QVERIFY(fileButton->toolTip().isEmpty());
+        QCOMPARE(fileButton->text(), QString("File(s) For Run"));
+        for (QToolButton *b : {exitButton, hideButton, fileButton, aboutButton}) {
             QVERIFY(b->autoRaise());
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         }
-        for (QToolButton *b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton4}) {
+        for (QToolButton *b : {exitButton, hideButton, aboutButton}) {
             QVERIFY(!b->icon().isNull());
             QVERIFY(b->text().isEmpty());
         }
@@ -112,27 +116,28 @@ private slots:
     {
         Fixture f;
         f.start();
-        Ui::TForm1 *ui = Form1->form();
-        QCOMPARE(ui->Memo1->toPlainText(), QString(" New message"));
-        QCOMPARE(ui->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(ui->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(ui->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(ui->Memo1->font().pixelSize(), 16);
-        QVERIFY(QFontInfo(ui->Memo1->font()).fixedPitch());
-        QCOMPARE(ui->DateTimePicker1->time(), QTime(0, 0, 0));
-        QVERIFY(!ui->DateTimePicker1->calendarPopup());
-        QVERIFY(ui->DateTimePicker1->displayFormat().contains("ss"));
-        QCOMPARE(Form1->focusWidget(), ui->DateTimePicker1);
+        auto *memo = child<QPlainTextEdit>(Form1, "Memo1");
+        auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
+        QCOMPARE(memo->toPlainText(), QString(" New message"));
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->font().pixelSize(), 16);
+        QVERIFY(QFontInfo(memo->font()).fixedPitch());
+        QCOMPARE(picker->time(), QTime(0, 0, 0));
+        QVERIFY(!picker->calendarPopup());
+        QVERIFY(picker->displayFormat().contains("ss"));
+        QCOMPARE(Form1->focusWidget(), picker);
         QVERIFY(Fixture::activate(Form1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), ui->Memo1);
+        QCOMPARE(QApplication::focusWidget(), memo);
 
         // Return inserts a line break.
-        ui->Memo1->setFocus();
-        ui->Memo1->moveCursor(QTextCursor::End);
-        QTest::keyClick(ui->Memo1, Qt::Key_Return);
-        QTest::keyClicks(ui->Memo1, "second");
-        QCOMPARE(ui->Memo1->toPlainText(), QString(" New message\nsecond"));
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, "second");
+        QCOMPARE(memo->toPlainText(), QString(" New message\nsecond"));
     }
 
     void actions_data()
@@ -155,11 +160,8 @@ private slots:
         QFETCH(QKeySequence, key);
         Fixture f;
         f.start();
-        QAction *a = nullptr;
-        for (QAction *candidate : Form1->ActionList1())
-            if (candidate->objectName() == name)
-                a = candidate;
-        QVERIFY(a);
+        QAction *a = child<QAction>(Form1, name);
+        QVERIFY(Form1->actions().contains(a)); // its key works wherever the window has the focus
         QCOMPARE(a->text(), text);
         if (!hint.isEmpty())
             QCOMPARE(a->toolTip(), hint);
@@ -172,15 +174,15 @@ private slots:
         Fixture f;
         f.start();
         QStringList tray;
-        for (QAction *a : Form1->PopupMenu1->actions())
+        for (QAction *a : child<QMenu>(Form1, "PopupMenu1")->actions())
             tray << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(tray, (QStringList{"Show", "-", "Exit\tAlt+F4"}));
-        QVERIFY(Form1->Exit1->shortcut().isEmpty()); // shown, never dispatched
+        QVERIFY(child<QAction>(Form1, "Exit1")->shortcut().isEmpty()); // shown, never dispatched
         QStringList help;
-        for (QAction *a : Form1->PopupMenu2->actions())
+        for (QAction *a : child<QMenu>(Form1, "PopupMenu2")->actions())
             help << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(help, (QStringList{"Help", "-", "About"}));
-        QCOMPARE(Form1->PopupMenu2->actions().first(), Form1->Help);
+        QCOMPARE(child<QMenu>(Form1, "PopupMenu2")->actions().first(), child<QAction>(Form1, "Help"));
     }
 
     void helpKeyOpensHelpPage()
@@ -213,9 +215,9 @@ private slots:
         QCOMPARE(Form1->pos(), where);
 
         // The Hide button and the tray menu's Show take the same roads.
-        Form1->form()->SpeedButton2->click();
+        child<QToolButton>(Form1, "SpeedButton2")->click();
         QVERIFY(!Form1->isVisible());
-        Form1->Show1->trigger();
+        child<QAction>(Form1, "Show1")->trigger();
         QVERIFY(Form1->isVisible());
     }
 
@@ -244,7 +246,7 @@ private slots:
 
         QSignalSpy quit(&Fixture::app(), &QCoreApplication::aboutToQuit);
         f.writeFile("default.msg", "before");
-        Form1->form()->Memo1->setPlainText("closed from the taskbar");
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("closed from the taskbar");
         QVERIFY(!bar->close()); // the entry itself stays; the main window closes
         QVERIFY(!Form1->isVisible());
         QCOMPARE(f.readFile("default.msg"), QByteArray("closed from the taskbar"));
@@ -257,7 +259,7 @@ private slots:
             Fixture f;
             f.writeFile("default.msg", "old");
             f.start();
-            Form1->form()->Memo1->setPlainText("saved by F4");
+            child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("saved by F4");
             QVERIFY(Fixture::activate(Form1));
             QTest::keyClick(Form1, Qt::Key_F4);
             QVERIFY(!Form1->isVisible());
@@ -267,8 +269,8 @@ private slots:
             Fixture f;
             f.writeFile("default.msg", "old");
             f.start();
-            Form1->form()->Memo1->setPlainText("not saved");
-            Form1->Exit1->trigger();
+            child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("not saved");
+            child<QAction>(Form1, "Exit1")->trigger();
             QVERIFY(Form1->isVisible());
             Fixture::closeAll();
             QCOMPARE(f.readFile("default.msg"), QByteArray("old"));
@@ -290,9 +292,9 @@ private slots:
         f.start();
         QTimer::singleShot(0, [&] {
             if (fromTray)
-                Form1->Exit1->trigger();
+                child<QAction>(Form1, "Exit1")->trigger();
             else
-                Form1->Exit->trigger();
+                child<QAction>(Form1, "Exit")->trigger();
         });
         QCOMPARE(Fixture::app().exec(), 0);
     }
@@ -303,14 +305,15 @@ private slots:
         f.start();
         fakes::Tray *tray = fakes::Tray::last;
         QVERIFY(tray && tray->isVisible());
-        QCOMPARE(tray->icon.pixmap(16).toImage(), Form1->ImageList1.at(0).toImage());
-        QCOMPARE(Form1->ImageList1.size(), 4);
+        QList<QImage> frames;
+        for (int i = 0; i < 4; ++i)
+            frames << QPixmap(QString(":/pictures/hourglass%1.xpm").arg(i)).toImage();
+        QCOMPARE(tray->icon.pixmap(16).toImage(), frames.at(0));
         for (int i = 1; i < 4; ++i)
-            QVERIFY(Form1->ImageList1.at(i).toImage() != Form1->ImageList1.at(0).toImage());
+            QVERIFY(frames.at(i) != frames.at(0));
         const int before = tray->iconChanges;
         QTRY_VERIFY_WITH_TIMEOUT(tray->iconChanges >= before + 2, 3000);
-        QCOMPARE(tray->icon.pixmap(16).toImage(),
-                 Form1->ImageList1.at((tray->iconChanges - before) % 4).toImage());
+        QCOMPARE(tray->icon.pixmap(16).toImage(), frames.at((tray->iconChanges - before) % 4));
     }
 
     void trayMenuOnRightRelease()
@@ -318,9 +321,9 @@ private slots:
         Fixture f;
         f.start();
         emit fakes::Tray::last->rightButtonReleased(QPoint(200, 150));
-        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
-        QCOMPARE(Form1->PopupMenu1->pos(), QPoint(200, 150));
-        Form1->PopupMenu1->hide();
+        QTRY_VERIFY(child<QMenu>(Form1, "PopupMenu1")->isVisible());
+        QCOMPARE(child<QMenu>(Form1, "PopupMenu1")->pos(), QPoint(200, 150));
+        child<QMenu>(Form1, "PopupMenu1")->hide();
     }
 
     void noTrayAtStart()
@@ -341,10 +344,10 @@ private slots:
         Fixture f;
         f.start();
         Form1->move(100, 100);
-        Form1->form()->SpeedButton4->click();
-        QTRY_VERIFY(Form1->PopupMenu2->isVisible());
-        QCOMPARE(Form1->PopupMenu2->pos(), Form1->frameGeometry().topLeft() + QPoint(378, 35));
-        Form1->PopupMenu2->hide();
+        child<QToolButton>(Form1, "SpeedButton4")->click();
+        QTRY_VERIFY(child<QMenu>(Form1, "PopupMenu2")->isVisible());
+        QCOMPARE(child<QMenu>(Form1, "PopupMenu2")->pos(), Form1->frameGeometry().topLeft() + QPoint(378, 35));
+        child<QMenu>(Form1, "PopupMenu2")->hide();
     }
 
     void aboutIsModal()
@@ -356,7 +359,7 @@ private slots:
             wasModal = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
             AboutBox->reject();
         });
-        Form1->About1->trigger();
+        child<QAction>(Form1, "About1")->trigger();
         QVERIFY(wasModal);
         QVERIFY(!AboutBox->isVisible());
     }
@@ -370,11 +373,11 @@ private slots:
         QVERIFY(flash > 0);
         Fixture::app().setCaretRest(100);
         QVERIFY(Fixture::activate(Form1));
-        QTest::keyClick(Form1->form()->Memo1, Qt::Key_End); // typing wakes it
+        QTest::keyClick(child<QPlainTextEdit>(Form1, "Memo1"), Qt::Key_End); // typing wakes it
         QVERIFY(!Fixture::app().caretResting());
         QTRY_VERIFY(Fixture::app().caretResting());
         QCOMPARE(QApplication::cursorFlashTime(), 0);
-        QTest::keyClick(Form1->form()->Memo1, Qt::Key_Home);
+        QTest::keyClick(child<QPlainTextEdit>(Form1, "Memo1"), Qt::Key_Home);
         QVERIFY(!Fixture::app().caretResting());
         QCOMPARE(QApplication::cursorFlashTime(), flash);
         Fixture::app().setCaretRest(10'000);

@@ -1,6 +1,5 @@
 // The message is loaded at start and saved by an orderly close, never by the tray's Exit.
 #include "formstest.h"
-#include "ui_Unit1.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -65,7 +64,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "old");
         f.start();
-        Form1->form()->Memo1->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
         closeWithF4();
         QCOMPARE(f.readFile("default.msg"), QByteArray("new text\r\nwith \xc3\xbcmlauts\r\n"));
         f.restart();
@@ -97,8 +96,8 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "as saved");
         f.start();
-        Form1->form()->Memo1->setPlainText("edited");
-        Form1->Exit1->trigger();
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("edited");
+        child<QAction>(Form1, "Exit1")->trigger();
         f.restart();
         QCOMPARE(editorText(), QString("as saved"));
     }
@@ -108,7 +107,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "something");
         f.start();
-        Form1->form()->Memo1->clear();
+        child<QPlainTextEdit>(Form1, "Memo1")->clear();
         closeWithF4();
         QCOMPARE(QFileInfo(f.dir.filePath("default.msg")).size(), 0);
         f.restart();
@@ -137,11 +136,11 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "start");
         f.start();
-        Form1->form()->Memo1->setPlainText("first copy");
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("first copy");
         closeWithF4();
         f.restart();
         QCOMPARE(editorText(), QString("first copy"));
-        Form1->form()->Memo1->setPlainText("second copy");
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("second copy");
         closeWithF4();
         QCOMPARE(f.readFile("default.msg"), QByteArray("second copy"));
     }
@@ -159,7 +158,7 @@ private slots:
         QDir::setCurrent(elsewhere.path());
         f.start();
         QCOMPARE(editorText(), QString("there"));
-        Form1->form()->Memo1->setPlainText("saved there");
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("saved there");
         closeWithF4();
         QCOMPARE(f.readFile("default.msg"), QByteArray("here"));
         QVERIFY(other.open(QIODevice::ReadOnly));

@@ -1,6 +1,5 @@
 // The clock and the message window: the caption, when a reminder fires and what it shows.
 #include "formstest.h"
-#include "ui_Unit1.h"
 #include "ui_mesg.h"
 
 #include <QFontInfo>
@@ -21,11 +20,11 @@ QString shownText()
 }
 void setEditor(const QString &text)
 {
-    Form1->form()->Memo1->setPlainText(text);
+    child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(text);
 }
 void setTime(QTime t)
 {
-    Form1->form()->DateTimePicker1->setTime(t);
+    child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(t);
 }
 } // namespace
 
@@ -50,9 +49,9 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "x");
         f.start();
-        QVERIFY(Form1->Timer1->isActive());
-        QCOMPARE(Form1->Timer1->interval(), 995);
-        QCOMPARE(Form1->Timer1->timerType(), Qt::PreciseTimer);
+        QVERIFY(child<QTimer>(Form1, "Timer1")->isActive());
+        QCOMPARE(child<QTimer>(Form1, "Timer1")->interval(), 995);
+        QCOMPARE(child<QTimer>(Form1, "Timer1")->timerType(), Qt::PreciseTimer);
         // The real timer drives the caption.
         f.clock.now = QTime(10, 11, 12);
         QTRY_COMPARE_WITH_TIMEOUT(Form1->windowTitle(), QString("Current time: 10:11:12"), 3000);
@@ -63,7 +62,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "Take the pills");
         f.start();
-        QSignalSpy runs(Form1->Run, &QAction::triggered);
+        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
         setTime(QTime(14, 30, 0));
         for (const QTime t : {QTime(14, 29, 59, 999), QTime(14, 30, 1), QTime(2, 30, 0)})
             f.tickAt(t);
@@ -83,7 +82,7 @@ private slots:
         f.start();
         QStringList steps;
         connect(&Fixture::app(), &quillo::platform::Application::restored, Form1, [&] { steps << "restored"; });
-        connect(Form1->Run, &QAction::triggered, [&] {
+        connect(child<QAction>(Form1, "Run"), &QAction::triggered, [&] {
             steps << QString("run, window %1 with \"%2\"").arg(Form2->isVisible() ? "shown" : "hidden", shownText());
         });
         setTime(QTime(8, 0, 0));
@@ -100,7 +99,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "first");
         f.start();
-        QSignalSpy runs(Form1->Run, &QAction::triggered);
+        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
         setTime(QTime(7, 0, 0));
         f.tickAt(QTime(7, 0, 0, 2));
         setEditor("changed");
@@ -141,7 +140,7 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "midnight");
         f.start();
-        QSignalSpy runs(Form1->Run, &QAction::triggered);
+        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
         f.tickAt(QTime(23, 59, 59));
         QCOMPARE(runs.size(), 0);
         f.tickAt(QTime(0, 0, 0));
@@ -175,7 +174,7 @@ private slots:
             shownWhileModal = AboutBox->isVisible() && Form2->isVisible();
             AboutBox->reject();
         });
-        Form1->About1->trigger();
+        child<QAction>(Form1, "About1")->trigger();
         QVERIFY(shownWhileModal);
         QCOMPARE(shownText(), QString("during About"));
     }

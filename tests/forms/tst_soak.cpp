@@ -1,7 +1,6 @@
 // A simulated week of ticks with a reminder every minute, files chosen and the About box
 // opened now and then: every firing comes exactly when the rules say, and memory stays flat.
 #include "formstest.h"
-#include "ui_Unit1.h"
 
 #include <QFile>
 #include <QTimeEdit>
@@ -27,10 +26,10 @@ private slots:
         Fixture f;
         f.writeFile("default.msg", "Every minute, on the half minute");
         f.start();
-        Form1->Timer1->stop(); // the clock is driven by hand, 995 ms a tick
+        child<QTimer>(Form1, "Timer1")->stop(); // the clock is driven by hand, 995 ms a tick
         Form2->Timer1Timer();  // OK up from the start, so it can be pressed
         int firings = 0;
-        connect(Form1->Run, &QAction::triggered, Form1, [&] { ++firings; });
+        connect(child<QAction>(Form1, "Run"), &QAction::triggered, Form1, [&] { ++firings; });
 
         constexpr qint64 day = 86'400'000, week = 7 * day, tick = 995;
         qint64 expectedFirings = 0, expectedOpens = 0, ticks = 0;
@@ -41,7 +40,7 @@ private slots:
             if (ofDay / 60'000 != minute) {
                 minute = ofDay / 60'000;
                 setSecond = minute * 60 + 30;
-                Form1->form()->DateTimePicker1->setTime(QTime::fromMSecsSinceStartOfDay(int(setSecond * 1000)));
+                child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime::fromMSecsSinceStartOfDay(int(setSecond * 1000)));
                 const qint64 minutesSoFar = t / 60'000;
                 if (minutesSoFar % 60 == 7) { // a new choice of two files every hour
                     f.dialogs.answers.push_back({true, {QString("/files/%1-a.txt").arg(minutesSoFar), QString("/files/%1-b.txt").arg(minutesSoFar)}});
