@@ -33,8 +33,7 @@ private slots:
     void tickNotFiring()
     {
         Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f.start("x");
         child<QTimer>(Form1, "Timer1")->stop();
         f.clock.now = QTime(9, 0, 0);
         QBENCHMARK { Form1->Timer1Timer(); }
@@ -44,8 +43,7 @@ private slots:
     void tickFiring()
     {
         Fixture f;
-        f.writeFile("default.msg", "Meeting in room 4\r\nbring the slides");
-        f.start();
+        f.start("Meeting in room 4\r\nbring the slides");
         child<QTimer>(Form1, "Timer1")->stop();
         child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
@@ -59,8 +57,7 @@ private slots:
     void firingWithTenMegabytes()
     {
         Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f.start("x");
         child<QTimer>(Form1, "Timer1")->stop();
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
         child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
@@ -72,8 +69,7 @@ private slots:
     void loadAndShowTenMegabytes()
     {
         Fixture f;
-        f.writeFile("default.msg", tenMegabytes());
-        f.start();
+        f.start(tenMegabytes());
         child<QTimer>(Form1, "Timer1")->stop();
         QBENCHMARK_ONCE { Form1->FormCreate(); }
         QVERIFY(Form1->messageText().size() > 9'000'000);
@@ -83,8 +79,7 @@ private slots:
     void saveTenMegabytes()
     {
         Fixture f;
-        f.writeFile("default.msg", tenMegabytes());
-        f.start();
+        f.start(tenMegabytes());
         child<QTimer>(Form1, "Timer1")->stop();
         QBENCHMARK_ONCE { Form1->FormClose(); }
         QCOMPARE(f.readFile("default.msg"), tenMegabytes());

@@ -171,47 +171,43 @@ private slots:
         QCOMPARE(bytesOf(target), QByteArray("new"));
     }
 
-    void readOnlyFolderWritableFile()
+    // An ordinary user's save or load where permissions stand in the way (root would
+    // pass every check, so the case runs under another id).
+    void permissions_data()
     {
+        QTest::addColumn<QFile::Permissions>("fileMode"); // none: as created
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::addColumn<bool>("saving"); // else loading
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QByteArray>("left"); // the file's bytes after a save
+        QTest::newRow("a writable file in a read-only folder is saved in place")
+            << QFile::Permissions() << true << true << true << QByteArray("new");
+        QTest::newRow("a read-only file in a read-only folder fails and is kept")
+            << QFile::Permissions(QFile::ReadOwner) << true << true << false << QByteArray("old text");
+        QTest::newRow("an unreadable file loads nothing")
+            << QFile::Permissions(QFile::WriteOwner) << false << false << false << QByteArray();
+    }
+    void permissions()
+    {
+        QFETCH(QFile::Permissions, fileMode);
+        QFETCH(bool, folderReadOnly);
+        QFETCH(bool, saving);
+        QFETCH(bool, succeeds);
+        QFETCH(QByteArray, left);
         QTemporaryDir dir;
         openUp(dir);
         const QString path = dir.filePath("default.msg");
         QVERIFY(inChild([&] {
             if (!created(path, "old text"))
                 return false;
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-            const bool saved = quillo::writeMessageFile(path, "new");
+            if (fileMode)
+                QFile::setPermissions(path, fileMode);
+            if (folderReadOnly)
+                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            const bool done = saving ? quillo::writeMessageFile(path, "new")
+                                     : quillo::readMessageFile(path).has_value();
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            return saved && bytesOf(path) == "new";
-        }, true));
-    }
-
-    void unwritableFileKept()
-    {
-        QTemporaryDir dir;
-        openUp(dir);
-        const QString path = dir.filePath("default.msg");
-        QVERIFY(inChild([&] {
-            if (!created(path, "old text"))
-                return false;
-            QFile::setPermissions(path, QFile::ReadOwner);
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-            const bool saved = quillo::writeMessageFile(path, "new");
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            return !saved && bytesOf(path) == "old text";
-        }, true));
-    }
-
-    void unreadableFile()
-    {
-        QTemporaryDir dir;
-        openUp(dir);
-        const QString path = dir.filePath("default.msg");
-        QVERIFY(inChild([&] {
-            if (!created(path, "secret"))
-                return false;
-            QFile::setPermissions(path, QFile::WriteOwner);
-            return !quillo::readMessageFile(path);
+            return done == succeeds && (!saving || bytesOf(path) == left);
         }, true));
     }
 

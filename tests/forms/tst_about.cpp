@@ -52,8 +52,7 @@ private slots:
         FadeRising = true;
         FadeLevel = 255;
         f = std::make_unique<Fixture>();
-        f->writeFile("default.msg", "x");
-        f->start();
+        f->start("x");
     }
     void cleanup() { f.reset(); }
 

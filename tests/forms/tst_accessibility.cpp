@@ -20,12 +20,15 @@ QString accessible(QWidget *w, QAccessible::Text what)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
 private slots:
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup() { f.reset(); }
+
     void namesAndDescriptions()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         auto *exitButton = child<QWidget>(Form1, "SpeedButton1");
         auto *hideButton = child<QWidget>(Form1, "SpeedButton2");
         auto *aboutButton = child<QWidget>(Form1, "SpeedButton4");
@@ -45,11 +48,9 @@ private slots:
 
     void messageTextIsReadable()
     {
-        Fixture f;
-        f.writeFile("default.msg", "Call the dentist\r\nat nine");
-        f.start();
+        f->start("Call the dentist\r\nat nine");
         child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
-        f.tickAt(QTime(9, 0, 0));
+        f->tickAt(QTime(9, 0, 0));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(Form2->form()->Memo1);
         QVERIFY(iface && iface->textInterface());
         const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());

@@ -33,8 +33,7 @@ private slots:
     {
         RunDone = 0;
         f = std::make_unique<Fixture>();
-        f->writeFile("default.msg", "x");
-        f->start();
+        f->start("x");
     }
     void cleanup() { f.reset(); }
 

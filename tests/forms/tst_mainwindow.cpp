@@ -12,13 +12,21 @@
 
 using fakes::Fixture;
 
+// A handler that throws, for the exception display.
+using Thrower = std::function<void()>;
+Q_DECLARE_METATYPE(Thrower)
+
 class MainWindowTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
 private slots:
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup() { f.reset(); }
+
     void startsInOrder()
     {
-        Fixture f;
-        f.start();
+        f->start();
         QVERIFY(Form1 && Form2 && AboutBox);
         QCOMPARE(Fixture::app().title(), QString("Quillo"));
         QCOMPARE(Fixture::app().owner()->windowTitle(), QString("Quillo"));
@@ -35,8 +43,7 @@ private slots:
 
     void windowSettings()
     {
-        Fixture f;
-        f.start();
+        f->start();
         QCOMPARE(Form1->size(), QSize(438, 104));
         QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
         const Qt::WindowFlags flags = Form1->windowFlags();
@@ -63,8 +70,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, place);
-        Fixture f;
-        f.start();
+        f->start();
         auto *w = Form1->findChild<QWidget *>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), place);
@@ -72,8 +78,7 @@ private slots:
 
     void buttons()
     {
-        Fixture f;
-        f.start();
+        f->start();
         auto *exitButton = child<QToolButton>(Form1, "SpeedButton1");
         auto *hideButton = child<QToolButton>(Form1, "SpeedButton2");
         auto *fileButton = child<QToolButton>(Form1, "SpeedButton3");
@@ -114,8 +119,7 @@ private slots:
 
     void editorAndPicker()
     {
-        Fixture f;
-        f.start();
+        f->start();
         auto *memo = child<QPlainTextEdit>(Form1, "Memo1");
         auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
         QCOMPARE(memo->toPlainText(), QString(" New message"));
@@ -158,8 +162,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, hint);
         QFETCH(QKeySequence, key);
-        Fixture f;
-        f.start();
+        f->start();
         QAction *a = child<QAction>(Form1, name);
         QVERIFY(Form1->actions().contains(a)); // its key works wherever the window has the focus
         QCOMPARE(a->text(), text);
@@ -171,8 +174,7 @@ private slots:
 
     void menus()
     {
-        Fixture f;
-        f.start();
+        f->start();
         QStringList tray;
         for (QAction *a : child<QMenu>(Form1, "PopupMenu1")->actions())
             tray << (a->isSeparator() ? "-" : a->text());
@@ -187,18 +189,16 @@ private slots:
 
     void helpKeyOpensHelpPage()
     {
-        Fixture f;
-        f.start();
+        f->start();
         QVERIFY(Fixture::activate(Form1));
         QTest::keyClick(Form1, Qt::Key_F1);
-        QCOMPARE(f.opener.paths(), QStringList{"help/index.html"});
-        QCOMPARE(f.opener.opened.first().owner, Form1);
+        QCOMPARE(f->opener.paths(), QStringList{"help/index.html"});
+        QCOMPARE(f->opener.opened.first().owner, Form1);
     }
 
     void hideAndShow()
     {
-        Fixture f;
-        f.start();
+        f->start();
         Form1->move(123, 234);
         const QPoint where = Form1->pos();
         QVERIFY(Fixture::activate(Form1));
@@ -223,8 +223,7 @@ private slots:
 
     void hideTakesTheMessageWindowAlong()
     {
-        Fixture f;
-        f.start();
+        f->start();
         Form2->show();
         Form1->HideExecute();
         QVERIFY(!Form2->isVisible() && !Form1->isVisible());
@@ -234,8 +233,7 @@ private slots:
 
     void barButtonMinimiseAndClose()
     {
-        Fixture f;
-        f.start();
+        f->start();
         QWidget *bar = Fixture::app().owner();
         bar->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(Fixture::app().isMinimized());
@@ -245,36 +243,31 @@ private slots:
         QVERIFY(!(bar->windowState() & Qt::WindowMinimized));
 
         QSignalSpy quit(&Fixture::app(), &QCoreApplication::aboutToQuit);
-        f.writeFile("default.msg", "before");
+        f->writeFile("default.msg", "before");
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("closed from the taskbar");
         QVERIFY(!bar->close()); // the entry itself stays; the main window closes
         QVERIFY(!Form1->isVisible());
-        QCOMPARE(f.readFile("default.msg"), QByteArray("closed from the taskbar"));
+        QCOMPARE(f->readFile("default.msg"), QByteArray("closed from the taskbar"));
     }
 
     // F4 runs the close handler (which saves); the tray's Exit does not.
-    void exitPaths()
+    void exitKeySaves()
     {
-        {
-            Fixture f;
-            f.writeFile("default.msg", "old");
-            f.start();
-            child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("saved by F4");
-            QVERIFY(Fixture::activate(Form1));
-            QTest::keyClick(Form1, Qt::Key_F4);
-            QVERIFY(!Form1->isVisible());
-            QCOMPARE(f.readFile("default.msg"), QByteArray("saved by F4"));
-        }
-        {
-            Fixture f;
-            f.writeFile("default.msg", "old");
-            f.start();
-            child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("not saved");
-            child<QAction>(Form1, "Exit1")->trigger();
-            QVERIFY(Form1->isVisible());
-            Fixture::closeAll();
-            QCOMPARE(f.readFile("default.msg"), QByteArray("old"));
-        }
+        f->start("old");
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("saved by F4");
+        QVERIFY(Fixture::activate(Form1));
+        QTest::keyClick(Form1, Qt::Key_F4);
+        QVERIFY(!Form1->isVisible());
+        QCOMPARE(f->readFile("default.msg"), QByteArray("saved by F4"));
+    }
+    void trayExitDoesNotSave()
+    {
+        f->start("old");
+        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("not saved");
+        child<QAction>(Form1, "Exit1")->trigger();
+        QVERIFY(Form1->isVisible());
+        Fixture::closeAll();
+        QCOMPARE(f->readFile("default.msg"), QByteArray("old"));
     }
 
     // Tray "Exit" ends the message loop; F4 too, after the close handler.
@@ -287,9 +280,7 @@ private slots:
     void exitEndsTheLoop()
     {
         QFETCH(bool, fromTray);
-        Fixture f;
-        f.writeFile("default.msg", "old");
-        f.start();
+        f->start("old");
         QTimer::singleShot(0, [&] {
             if (fromTray)
                 child<QAction>(Form1, "Exit1")->trigger();
@@ -301,8 +292,7 @@ private slots:
 
     void trayIcon()
     {
-        Fixture f;
-        f.start();
+        f->start();
         fakes::Tray *tray = fakes::Tray::last;
         QVERIFY(tray && tray->isVisible());
         QList<QImage> frames;
@@ -318,8 +308,7 @@ private slots:
 
     void trayMenuOnRightRelease()
     {
-        Fixture f;
-        f.start();
+        f->start();
         emit fakes::Tray::last->rightButtonReleased(QPoint(200, 150));
         QTRY_VERIFY(child<QMenu>(Form1, "PopupMenu1")->isVisible());
         QCOMPARE(child<QMenu>(Form1, "PopupMenu1")->pos(), QPoint(200, 150));
@@ -328,21 +317,19 @@ private slots:
 
     void noTrayAtStart()
     {
-        Fixture f;
         fakes::Tray::available = false;
         QCOMPARE(quillo::run(Fixture::app()), 0);
-        QCOMPARE(f.boxes.shown.size(), 1);
-        QCOMPARE(f.boxes.shown[0].text,
+        QCOMPARE(f->boxes.shown.size(), 1);
+        QCOMPARE(f->boxes.shown[0].text,
                  QString("Error reading TrayIcon1.Visible: Cannot Create System Shell Notification Icon."));
-        QCOMPARE(f.boxes.shown[0].caption, QString("Quillo"));
-        QCOMPARE(f.boxes.shown[0].icon, quillo::platform::MessageIcon::Error);
+        QCOMPARE(f->boxes.shown[0].caption, QString("Quillo"));
+        QCOMPARE(f->boxes.shown[0].icon, quillo::platform::MessageIcon::Error);
         QVERIFY(!Form1);
     }
 
     void helpMenuFromTheAboutButton()
     {
-        Fixture f;
-        f.start();
+        f->start();
         Form1->move(100, 100);
         child<QToolButton>(Form1, "SpeedButton4")->click();
         QTRY_VERIFY(child<QMenu>(Form1, "PopupMenu2")->isVisible());
@@ -352,8 +339,7 @@ private slots:
 
     void aboutIsModal()
     {
-        Fixture f;
-        f.start();
+        f->start();
         bool wasModal = false;
         QTimer::singleShot(50, [&] {
             wasModal = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
@@ -366,9 +352,7 @@ private slots:
 
     void caretRestsWhenIdle()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         const int flash = QApplication::cursorFlashTime();
         QVERIFY(flash > 0);
         Fixture::app().setCaretRest(100);
@@ -385,26 +369,20 @@ private slots:
 
     void exceptionsInHandlersKeepTheLoopGoing_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<Thrower>("handler");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("program error") << 0 << "Disk on fire.";
-        QTest::newRow("standard exception") << 1 << "bad thing: 3.";
-        QTest::newRow("anything else") << 2 << "";
+        QTest::newRow("a program error shows its text")
+            << Thrower([] { throw quillo::platform::Error("Disk on fire"); }) << "Disk on fire.";
+        QTest::newRow("a standard exception shows its what()")
+            << Thrower([] { throw std::runtime_error("bad thing: 3"); }) << "bad thing: 3.";
+        QTest::newRow("anything else shows no text") << Thrower([] { throw 42; }) << "";
     }
     void exceptionsInHandlersKeepTheLoopGoing()
     {
-        QFETCH(int, kind);
+        QFETCH(Thrower, handler);
         QFETCH(QString, shown);
-        Fixture f;
-        f.writeFile("default.msg", "hello");
-        f.start();
-        QTimer::singleShot(0, [kind] {
-            if (kind == 0)
-                throw quillo::platform::Error("Disk on fire");
-            if (kind == 1)
-                throw std::runtime_error("bad thing: 3");
-            throw 42;
-        });
+        f->start("hello");
+        QTimer::singleShot(0, handler);
         bool loopWentOn = false;
         QTimer::singleShot(30, [&] {
             loopWentOn = true;
@@ -412,10 +390,10 @@ private slots:
         });
         QCOMPARE(Fixture::app().exec(), 7);
         QVERIFY(loopWentOn);
-        QCOMPARE(f.boxes.shown.size(), 1);
-        QCOMPARE(f.boxes.shown[0].text, shown);
-        QCOMPARE(f.boxes.shown[0].caption, QString("Quillo"));
-        QCOMPARE(f.boxes.shown[0].icon, quillo::platform::MessageIcon::Error);
+        QCOMPARE(f->boxes.shown.size(), 1);
+        QCOMPARE(f->boxes.shown[0].text, shown);
+        QCOMPARE(f->boxes.shown[0].caption, QString("Quillo"));
+        QCOMPARE(f->boxes.shown[0].icon, quillo::platform::MessageIcon::Error);
     }
 };
 

@@ -22,18 +22,22 @@ void closeWithF4()
 
 class PersistenceTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
 private slots:
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup() { f.reset(); }
+
     void firstStartWithoutTheFile()
     {
-        Fixture f;
         bool mainWindowShown = true;
-        f.boxes.onShow = [&] { mainWindowShown = Form1->isVisible(); };
-        f.start();
-        QCOMPARE(f.boxes.shown.size(), 1);
-        QCOMPARE(f.boxes.shown[0].text, QString("Cannot open/read config file..."));
-        QCOMPARE(f.boxes.shown[0].caption, QString("Error!"));
-        QCOMPARE(f.boxes.shown[0].icon, MessageIcon::None);
-        QCOMPARE(f.boxes.shown[0].owner, Form1);
+        f->boxes.onShow = [&] { mainWindowShown = Form1->isVisible(); };
+        f->start();
+        QCOMPARE(f->boxes.shown.size(), 1);
+        QCOMPARE(f->boxes.shown[0].text, QString("Cannot open/read config file..."));
+        QCOMPARE(f->boxes.shown[0].caption, QString("Error!"));
+        QCOMPARE(f->boxes.shown[0].icon, MessageIcon::None);
+        QCOMPARE(f->boxes.shown[0].owner, Form1);
         QVERIFY(!mainWindowShown); // during start-up, before the window shows
         QCOMPARE(editorText(), QString(" New message"));
     }
@@ -52,22 +56,18 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, editor);
-        Fixture f;
-        f.writeFile("default.msg", file);
-        f.start();
-        QVERIFY(f.boxes.shown.isEmpty());
+        f->start(file);
+        QVERIFY(f->boxes.shown.isEmpty());
         QCOMPARE(editorText(), editor);
     }
 
     void editF4AndRestart()
     {
-        Fixture f;
-        f.writeFile("default.msg", "old");
-        f.start();
+        f->start("old");
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
         closeWithF4();
-        QCOMPARE(f.readFile("default.msg"), QByteArray("new text\r\nwith \xc3\xbcmlauts\r\n"));
-        f.restart();
+        QCOMPARE(f->readFile("default.msg"), QByteArray("new text\r\nwith \xc3\xbcmlauts\r\n"));
+        f->restart();
         QCOMPARE(editorText(), QString::fromUtf8("new text\nwith ümlauts\n"));
     }
 
@@ -84,83 +84,73 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, saved);
-        Fixture f;
-        f.writeFile("default.msg", file);
-        f.start();
+        f->start(file);
         closeWithF4();
-        QCOMPARE(f.readFile("default.msg"), saved);
+        QCOMPARE(f->readFile("default.msg"), saved);
     }
 
     void trayExitDoesNotSave()
     {
-        Fixture f;
-        f.writeFile("default.msg", "as saved");
-        f.start();
+        f->start("as saved");
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("edited");
         child<QAction>(Form1, "Exit1")->trigger();
-        f.restart();
+        f->restart();
         QCOMPARE(editorText(), QString("as saved"));
     }
 
     void emptyEditorGivesAnEmptyFile()
     {
-        Fixture f;
-        f.writeFile("default.msg", "something");
-        f.start();
+        f->start("something");
         child<QPlainTextEdit>(Form1, "Memo1")->clear();
         closeWithF4();
-        QCOMPARE(QFileInfo(f.dir.filePath("default.msg")).size(), 0);
-        f.restart();
-        QVERIFY(f.boxes.shown.isEmpty());
+        QCOMPARE(QFileInfo(f->dir.filePath("default.msg")).size(), 0);
+        f->restart();
+        QVERIFY(f->boxes.shown.isEmpty());
         QCOMPARE(editorText(), QString());
     }
 
     void folderOfThatName()
     {
-        Fixture f;
-        QVERIFY(QDir(f.dir.path()).mkdir("default.msg"));
-        f.start();
-        QCOMPARE(f.boxes.shown.size(), 1);
-        QCOMPARE(f.boxes.shown[0].text, QString("Cannot open/read config file..."));
+        QVERIFY(QDir(f->dir.path()).mkdir("default.msg"));
+        f->start();
+        QCOMPARE(f->boxes.shown.size(), 1);
+        QCOMPARE(f->boxes.shown[0].text, QString("Cannot open/read config file..."));
         closeWithF4(); // the close goes on after the box
-        QCOMPARE(f.boxes.shown.size(), 2);
-        QCOMPARE(f.boxes.shown[1].text, QString("Cannot save config file..."));
-        QCOMPARE(f.boxes.shown[1].caption, QString("Error!"));
-        QCOMPARE(f.boxes.shown[1].icon, MessageIcon::None);
-        QVERIFY(QFileInfo(f.dir.filePath("default.msg")).isDir());
+        QCOMPARE(f->boxes.shown.size(), 2);
+        QCOMPARE(f->boxes.shown[1].text, QString("Cannot save config file..."));
+        QCOMPARE(f->boxes.shown[1].caption, QString("Error!"));
+        QCOMPARE(f->boxes.shown[1].icon, MessageIcon::None);
+        QVERIFY(QFileInfo(f->dir.filePath("default.msg")).isDir());
     }
 
     // Two copies in one folder share the file: the last orderly close wins.
     void lastCloseWins()
     {
-        Fixture f;
-        f.writeFile("default.msg", "start");
-        f.start();
+        f->start("start");
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("first copy");
         closeWithF4();
-        f.restart();
+        f->restart();
         QCOMPARE(editorText(), QString("first copy"));
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("second copy");
         closeWithF4();
-        QCOMPARE(f.readFile("default.msg"), QByteArray("second copy"));
+        QCOMPARE(f->readFile("default.msg"), QByteArray("second copy"));
     }
 
     // The working directory at the moment of loading or saving is what counts.
     void otherWorkingDirectory()
     {
-        Fixture f;
-        f.writeFile("default.msg", "here");
+        f->writeFile("default.msg", "here");
         QTemporaryDir elsewhere;
         QFile other(elsewhere.filePath("default.msg"));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write("there");
         other.close();
         QDir::setCurrent(elsewhere.path());
-        f.start();
+        f->start();
         QCOMPARE(editorText(), QString("there"));
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("saved there");
         closeWithF4();
-        QCOMPARE(f.readFile("default.msg"), QByteArray("here"));
+        QCOMPARE(f->readFile("default.msg"), QByteArray("here"));
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.readAll(), QByteArray("saved there"));
     }

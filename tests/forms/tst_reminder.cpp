@@ -30,45 +30,44 @@ void setTime(QTime t)
 
 class ReminderTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
 private slots:
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup() { f.reset(); }
+
     void captionEveryTick()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         QCOMPARE(Form1->windowTitle(), QString("Form1"));
-        f.tickAt(QTime(9, 5, 7));
+        f->tickAt(QTime(9, 5, 7));
         QCOMPARE(Form1->windowTitle(), QString("Current time: 09:05:07"));
-        f.tickAt(QTime(23, 59, 59, 999));
+        f->tickAt(QTime(23, 59, 59, 999));
         QCOMPARE(Form1->windowTitle(), QString("Current time: 23:59:59"));
         QVERIFY(!Form2->isVisible());
     }
 
     void clockTimer()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         QVERIFY(child<QTimer>(Form1, "Timer1")->isActive());
         QCOMPARE(child<QTimer>(Form1, "Timer1")->interval(), 995);
         QCOMPARE(child<QTimer>(Form1, "Timer1")->timerType(), Qt::PreciseTimer);
         // The real timer drives the caption.
-        f.clock.now = QTime(10, 11, 12);
+        f->clock.now = QTime(10, 11, 12);
         QTRY_COMPARE_WITH_TIMEOUT(Form1->windowTitle(), QString("Current time: 10:11:12"), 3000);
     }
 
     void firesOnlyAtTheSetSecond()
     {
-        Fixture f;
-        f.writeFile("default.msg", "Take the pills");
-        f.start();
+        f->start("Take the pills");
         QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
         setTime(QTime(14, 30, 0));
         for (const QTime t : {QTime(14, 29, 59, 999), QTime(14, 30, 1), QTime(2, 30, 0)})
-            f.tickAt(t);
+            f->tickAt(t);
         QCOMPARE(runs.size(), 0);
         QVERIFY(!Form2->isVisible());
-        f.tickAt(QTime(14, 30, 0, 700)); // milliseconds do not matter
+        f->tickAt(QTime(14, 30, 0, 700)); // milliseconds do not matter
         QCOMPARE(runs.size(), 1);
         QVERIFY(Form2->isVisible());
         QCOMPARE(shownText(), QString("Take the pills"));
@@ -77,9 +76,7 @@ private slots:
     // Restored from the tray, then the window refilled and shown, then Run.
     void firingOrder()
     {
-        Fixture f;
-        f.writeFile("default.msg", "order");
-        f.start();
+        f->start("order");
         QStringList steps;
         connect(&Fixture::app(), &quillo::platform::Application::restored, Form1, [&] { steps << "restored"; });
         connect(child<QAction>(Form1, "Run"), &QAction::triggered, [&] {
@@ -88,7 +85,7 @@ private slots:
         setTime(QTime(8, 0, 0));
         Form1->HideExecute();
         QVERIFY(!Form1->isVisible());
-        f.tickAt(QTime(8, 0, 0));
+        f->tickAt(QTime(8, 0, 0));
         QCOMPARE(steps, (QStringList{"restored", "run, window shown with \"order\""}));
         QVERIFY(Form1->isVisible());
         QVERIFY(Fixture::app().owner()->isVisible());
@@ -96,15 +93,13 @@ private slots:
 
     void twoTicksInTheSetSecondFireTwice()
     {
-        Fixture f;
-        f.writeFile("default.msg", "first");
-        f.start();
+        f->start("first");
         QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
         setTime(QTime(7, 0, 0));
-        f.tickAt(QTime(7, 0, 0, 2));
+        f->tickAt(QTime(7, 0, 0, 2));
         setEditor("changed");
         QCOMPARE(shownText(), QString("first")); // copied at firing time only
-        f.tickAt(QTime(7, 0, 0, 997));
+        f->tickAt(QTime(7, 0, 0, 997));
         QCOMPARE(runs.size(), 2);
         QCOMPARE(shownText(), QString("changed"));
     }
@@ -126,24 +121,20 @@ private slots:
     {
         QFETCH(QString, editor);
         QFETCH(QString, shown);
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         setEditor(editor);
         setTime(QTime(12, 0, 0));
-        f.tickAt(QTime(12, 0, 0));
+        f->tickAt(QTime(12, 0, 0));
         QCOMPARE(shownText(), shown);
     }
 
     void midnightByDefault()
     {
-        Fixture f;
-        f.writeFile("default.msg", "midnight");
-        f.start();
+        f->start("midnight");
         QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
-        f.tickAt(QTime(23, 59, 59));
+        f->tickAt(QTime(23, 59, 59));
         QCOMPARE(runs.size(), 0);
-        f.tickAt(QTime(0, 0, 0));
+        f->tickAt(QTime(0, 0, 0));
         QCOMPARE(runs.size(), 1);
         QCOMPARE(shownText(), QString("midnight"));
     }
@@ -151,26 +142,24 @@ private slots:
     // A reminder due while start-up waits on the load error box fires once the window exists.
     void firingDuringStartUp()
     {
-        Fixture f; // no default.msg: the load error box holds start-up
-        f.boxes.onShow = [&] {
+        // no default.msg: the load error box holds start-up
+        f->boxes.onShow = [&] {
             QVERIFY(!Form2);
-            f.tickAt(QTime(0, 0, 0));
+            f->tickAt(QTime(0, 0, 0));
         };
-        f.start();
-        QCOMPARE(f.boxes.shown.size(), 1);
+        f->start();
+        QCOMPARE(f->boxes.shown.size(), 1);
         QVERIFY(Form2->isVisible());
         QCOMPARE(shownText(), QString(" New message"));
     }
 
     void firingWhileAboutIsOpen()
     {
-        Fixture f;
-        f.writeFile("default.msg", "during About");
-        f.start();
+        f->start("during About");
         setTime(QTime(16, 0, 0));
         bool shownWhileModal = false;
         QTimer::singleShot(50, [&] {
-            f.tickAt(QTime(16, 0, 0));
+            f->tickAt(QTime(16, 0, 0));
             shownWhileModal = AboutBox->isVisible() && Form2->isVisible();
             AboutBox->reject();
         });
@@ -181,9 +170,7 @@ private slots:
 
     void messageWindowSettings()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         Ui::TForm2 *ui = Form2->form();
         QCOMPARE(Form2->size(), QSize(527, 223));
         QCOMPARE(ui->ClientArea->geometry(), QRect(1, 1, 525, 221));
@@ -213,30 +200,26 @@ private slots:
 
     void centredOnTheDesktopOnce()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         setTime(QTime(6, 0, 0));
-        f.tickAt(QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize desktop = screen->virtualGeometry().size();
         QCOMPARE(Form2->pos(), QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
         Form2->form()->BitBtn1->show();
         Form2->form()->BitBtn1->click();
         Form2->move(10, 20);
-        f.tickAt(QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
         QCOMPARE(Form2->pos(), QPoint(10, 20));
     }
 
     void okButtonAfterFiveSeconds()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         setTime(QTime(6, 0, 0));
         QElapsedTimer elapsed;
         elapsed.start();
-        f.tickAt(QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
         QPushButton *ok = Form2->form()->BitBtn1;
         QVERIFY(Form2->Timer1->isActive());
         QTest::qWait(4000);
@@ -249,18 +232,16 @@ private slots:
         QVERIFY(!Form2->isVisible());
         // The timer runs on: at the next firing the button is there at once.
         QVERIFY(Form2->Timer1->isActive());
-        f.tickAt(QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
         QVERIFY(Form2->isVisible());
         QVERIFY(ok->isVisible());
     }
 
     void keysOnTheMessageWindow()
     {
-        Fixture f;
-        f.writeFile("default.msg", "x");
-        f.start();
+        f->start("x");
         setTime(QTime(6, 0, 0));
-        f.tickAt(QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
         QVERIFY(Fixture::activate(Form2));
         QTest::keyClick(Form2, Qt::Key_Escape);
         QTest::keyClick(Form2, Qt::Key_Return);
@@ -273,21 +254,19 @@ private slots:
         QVERIFY(!Form2->isVisible());
 
         // The program's keys work here too.
-        f.tickAt(QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
         QVERIFY(Fixture::activate(Form2));
         QTest::keyClick(Form2, Qt::Key_F1);
-        QCOMPARE(f.opener.paths(), QStringList{"help/index.html"});
+        QCOMPARE(f->opener.paths(), QStringList{"help/index.html"});
         QTest::keyClick(Form2, Qt::Key_F2);
         QVERIFY(!Form2->isVisible() && !Form1->isVisible());
     }
 
     void messageCannotBeEdited()
     {
-        Fixture f;
-        f.writeFile("default.msg", "fixed");
-        f.start();
+        f->start("fixed");
         setTime(QTime(6, 0, 0));
-        f.tickAt(QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
         QVERIFY(Fixture::activate(Form2));
         QPlainTextEdit *memo = Form2->form()->Memo1;
         QTest::mouseClick(memo->viewport(), Qt::LeftButton);

@@ -20,12 +20,15 @@ qint64 residentKb()
 
 class SoakTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
 private slots:
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup() { f.reset(); }
+
     void week()
     {
-        Fixture f;
-        f.writeFile("default.msg", "Every minute, on the half minute");
-        f.start();
+        f->start("Every minute, on the half minute");
         child<QTimer>(Form1, "Timer1")->stop(); // the clock is driven by hand, 995 ms a tick
         Form2->Timer1Timer();  // OK up from the start, so it can be pressed
         int firings = 0;
@@ -43,7 +46,7 @@ private slots:
                 child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime::fromMSecsSinceStartOfDay(int(setSecond * 1000)));
                 const qint64 minutesSoFar = t / 60'000;
                 if (minutesSoFar % 60 == 7) { // a new choice of two files every hour
-                    f.dialogs.answers.push_back({true, {QString("/files/%1-a.txt").arg(minutesSoFar), QString("/files/%1-b.txt").arg(minutesSoFar)}});
+                    f->dialogs.answers.push_back({true, {QString("/files/%1-a.txt").arg(minutesSoFar), QString("/files/%1-b.txt").arg(minutesSoFar)}});
                     Form1->PrepareForRunExecute();
                     armed = true;
                 }
@@ -62,7 +65,7 @@ private slots:
                     armed = false;
                 }
             }
-            f.clock.now = QTime::fromMSecsSinceStartOfDay(int(ofDay));
+            f->clock.now = QTime::fromMSecsSinceStartOfDay(int(ofDay));
             Form1->Timer1Timer();
             if (t < 3'600'000 && t + tick >= 3'600'000) {
                 QCoreApplication::processEvents();
@@ -75,9 +78,9 @@ private slots:
         QVERIFY(ticks > 600'000);
         QVERIFY(expectedFirings >= 7 * 24 * 60); // some minutes see two ticks in the second
         QCOMPARE(qint64(firings), expectedFirings);
-        QCOMPARE(qint64(f.opener.opened.size()), expectedOpens);
-        QCOMPARE(f.opener.opened.constLast().what, QString("/files/%1-b.txt").arg(week / 60'000 - 53));
-        qInfo() << ticks << "ticks," << firings << "firings," << f.opener.opened.size() << "files opened;"
+        QCOMPARE(qint64(f->opener.opened.size()), expectedOpens);
+        QCOMPARE(f->opener.opened.constLast().what, QString("/files/%1-b.txt").arg(week / 60'000 - 53));
+        qInfo() << ticks << "ticks," << firings << "firings," << f->opener.opened.size() << "files opened;"
                 << "resident" << kbAfterFirstHour << "kB after the first hour," << kbAtEnd << "kB at the end";
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("the address sanitizer keeps freed memory in quarantine: resident size says nothing here");

@@ -133,7 +133,14 @@ public:
 
     static quillo::platform::Application &app() { return *quillo::platform::Application::instance(); }
 
+    // Starts the program's windows as the program does; with a message, default.msg
+    // holds it first (without one there is no such file).
     void start() { quillo::createForms(app()); }
+    void start(const QByteArray &message)
+    {
+        writeFile(QStringLiteral("default.msg"), message);
+        start();
+    }
     // Ends the program's windows and starts them again in the same folder.
     void restart()
     {
