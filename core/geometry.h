@@ -17,8 +17,4 @@ QPoint desktopCentre(QSize desktop, QSize window, QPoint primaryOrigin = {});
 // Top-left corner that centres a window's outer frame on one screen.
 QPoint screenCentre(const QRect &screen, QSize frame);
 
-// The notification-area icon cycles through its four hourglass frames.
-constexpr int trayFrameCount = 4;
-constexpr int nextTrayFrame(int frame) { return (frame + 1) % trayFrameCount; }
-
 } // namespace quillo

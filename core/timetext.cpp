@@ -88,18 +88,6 @@ TimeSettings timeSettingsFromLocale(const QLocale &locale)
     return s;
 }
 
-QString longTimeFormat(const TimeSettings &s)
-{
-    QString format;
-    if (s.twelveHour && s.designatorFirst)
-        format += QStringLiteral("AMPM ");
-    format += s.leadingZero ? QStringLiteral("hh") : QStringLiteral("h");
-    format += s.separator + QStringLiteral("mm") + s.separator + QStringLiteral("ss");
-    if (s.twelveHour && !s.designatorFirst)
-        format += QStringLiteral(" AMPM");
-    return format;
-}
-
 QString timeEditFormat(const TimeSettings &s)
 {
     QString format;

@@ -21,11 +21,7 @@ struct TimeSettings {
 // Reads the settings from a locale's own short time format and designator texts.
 TimeSettings timeSettingsFromLocale(const QLocale &locale);
 
-// The long time format, always with seconds: "AMPM " prefix or " AMPM" postfix for a
-// 12-hour clock, "h" or "hh", then ":mm:ss" with the locale's separator for ':'.
-QString longTimeFormat(const TimeSettings &settings);
-
-// The same layout in QDateTimeEdit's format syntax, for showing the set time.
+// The long time format in QDateTimeEdit's format syntax, for showing the set time.
 QString timeEditFormat(const TimeSettings &settings);
 
 // A date-time value counts days since 30 December 1899; its fraction is the time of day.
@@ -35,7 +31,10 @@ double toDateTimeValue(QTime time);
 // nearest with ties to even, taken modulo one day.
 qint64 timeOfDayMsecs(double dateTime);
 
-// Formats a date-time value's time of day with the long time format; milliseconds dropped.
+// Formats a date-time value's time of day in the long time format, always with seconds:
+// the designator before ("AMPM h") or after ("h AMPM") for a 12-hour clock, the hour
+// with or without a leading zero, then minutes and seconds, each after the locale's
+// separator; milliseconds dropped.
 QString timeToStr(double dateTime, const TimeSettings &settings);
 
 } // namespace quillo

@@ -8,7 +8,8 @@
 #include "controls.h"
 #include "error.h"
 #include "geometry.h"
-#include "messagetext.h"
+#include "messagelines.h"
+#include "trayframes.h"
 #include "services.h"
 
 #include <QCloseEvent>
@@ -219,6 +220,8 @@ void TForm1::Timer1Timer()
         setWindowTitle(caption);
     const QString setText =
         quillo::timeToStr(quillo::toDateTimeValue(ui->DateTimePicker1->time()), m_timeSettings);
+    // Compared as texts, to the second, on purpose: the 995 ms ticks now and then put two
+    // ticks into the set second, and then the reminder fires twice.
     if (setText == nowText)
         fire();
 }

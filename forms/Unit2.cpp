@@ -53,6 +53,8 @@ TAboutBox::TAboutBox(QWidget *owner)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setTimerType(Qt::PreciseTimer);
+    // Deliberately 1 ms: "as fast as the system allows". The fade has no frame rate of
+    // its own; the system's shortest timer period sets its pace.
     Timer->setInterval(1);
     connect(Timer, &QTimer::timeout, this, &TAboutBox::TimerTimer);
 }
@@ -93,6 +95,8 @@ void TAboutBox::CommentsClick()
 
 void TAboutBox::CopyrightClick()
 {
+    // A deliberate mock error, a joke of the About box: nothing failed, and the wording,
+    // typo and blank before the line break included, stays as it is.
     platform::showMessageBox({this, QStringLiteral("Runtime Error... \nRestart you system!"),
                               QStringLiteral("Error!"), platform::MessageIcon::Error});
 }

@@ -45,17 +45,6 @@ private slots:
         QCOMPARE(quillo::screenCentre(QRect(0, 0, 1280, 800), QSize(440, 125)), QPoint(420, 337));
         QCOMPARE(quillo::screenCentre(QRect(1280, 0, 1920, 1080), QSize(300, 240)), QPoint(2090, 420));
     }
-
-    void trayFramesCycle()
-    {
-        int frame = 0;
-        QList<int> seen;
-        for (int i = 0; i < 9; ++i) {
-            frame = quillo::nextTrayFrame(frame);
-            seen << frame;
-        }
-        QCOMPARE(seen, (QList<int>{1, 2, 3, 0, 1, 2, 3, 0, 1}));
-    }
 };
 
 QTEST_GUILESS_MAIN(GeometryTest)

@@ -53,23 +53,6 @@ private slots:
         QCOMPARE(quillo::timeOfDayMsecs(value), msecs);
     }
 
-    void format_data()
-    {
-        QTest::addColumn<TimeSettings>("s");
-        QTest::addColumn<QString>("format");
-        QTest::newRow("24h no zero") << settings(false, false, false, ":") << "h:mm:ss";
-        QTest::newRow("24h zero") << settings(false, false, true, ":") << "hh:mm:ss";
-        QTest::newRow("12h behind") << settings(true, false, false, ":") << "h:mm:ss AMPM";
-        QTest::newRow("12h in front") << settings(true, true, false, ":") << "AMPM h:mm:ss";
-        QTest::newRow("dot separator") << settings(false, false, false, ".") << "h.mm.ss";
-    }
-    void format()
-    {
-        QFETCH(TimeSettings, s);
-        QFETCH(QString, format);
-        QCOMPARE(quillo::longTimeFormat(s), format);
-    }
-
     void timeToStr_data()
     {
         QTest::addColumn<TimeSettings>("s");

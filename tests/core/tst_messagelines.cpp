@@ -1,8 +1,8 @@
-#include "messagetext.h"
+#include "messagelines.h"
 
 #include <QTest>
 
-class MessageTextTest : public QObject {
+class MessageLinesTest : public QObject {
     Q_OBJECT
 private slots:
     void lines_data()
@@ -57,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MessageTextTest)
-#include "tst_messagetext.moc"
+QTEST_GUILESS_MAIN(MessageLinesTest)
+#include "tst_messagelines.moc"

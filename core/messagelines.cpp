@@ -1,4 +1,4 @@
-#include "messagetext.h"
+#include "messagelines.h"
 
 namespace quillo {
 
