@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "error.h"
 #include "geometry.h"
+#include "placement.h"
 #include "messagelines.h"
 #include "trayframes.h"
 #include "services.h"
@@ -272,7 +273,7 @@ void TForm1::HelpExecute()
 
 void TForm1::SpeedButton4Click()
 {
-    PopupMenu2->popup(quillo::helpMenuPoint(frameGeometry().topLeft(), ui->SpeedButton1->x(),
+    PopupMenu2->popup(quillo::helpMenuPoint(platform::frameGeometry(this).topLeft(), ui->SpeedButton1->x(),
                                             ui->SpeedButton4->y()));
 }
 
@@ -356,19 +357,16 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::centreOnScreen()
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(quillo::screenCentre(screen->geometry(), frameGeometry().size()));
+        platform::moveFrameTo(this, quillo::screenCentre(screen->geometry(),
+                                                         platform::frameGeometry(this).size()));
 }
 
 bool TForm1::event(QEvent *event)
 {
+    // Sent before the window is mapped: placed once, frame and all, before anyone sees it.
     if (event->type() == QEvent::Show && !m_centred) {
         m_centred = true;
         centreOnScreen();
-        // The frame's size is known only once the window manager has framed the window.
-        QTimer::singleShot(100, this, [this] {
-            if (frameGeometry().size() != size())
-                centreOnScreen();
-        });
     }
     return QWidget::event(event);
 }

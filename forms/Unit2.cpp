@@ -4,6 +4,7 @@
 #include "buildinfo.h"
 #include "controls.h"
 #include "geometry.h"
+#include "placement.h"
 #include "services.h"
 
 #include <QGuiApplication>
@@ -193,7 +194,8 @@ void TAboutBox::showEvent(QShowEvent *event)
     if (!m_placed) {
         m_placed = true;
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(quillo::screenCentre(screen->geometry(), frameGeometry().size()));
+            platform::moveFrameTo(this, quillo::screenCentre(screen->geometry(),
+                                                             platform::frameGeometry(this).size()));
     }
     QDialog::showEvent(event);
     ui->OKButton->setFocus();

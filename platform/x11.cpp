@@ -1,7 +1,13 @@
 #include "x11.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #ifdef QUILLO_HAVE_XCB
 #include <xcb/xcb.h>
@@ -22,14 +28,19 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
     return atom;
 }
 
+xcb_connection_t *connectionOf(QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
+        return nullptr;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 void skipTaskbar(QWidget *window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
-        return;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = connectionOf(window);
     if (!connection)
         return;
     static const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
@@ -41,8 +52,94 @@ void skipTaskbar(QWidget *window)
                         state, XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(connection);
 }
+
+namespace {
+
+xcb_window_t rootOf(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The 32-bit values of a property, at most `count` of them.
+std::vector<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                                uint32_t count)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, count),
+        nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
+}
+
+bool supported(xcb_connection_t *connection, xcb_atom_t feature)
+{
+    static const xcb_atom_t list = internAtom(connection, "_NET_SUPPORTED");
+    const std::vector<uint32_t> atoms = cardinals(connection, rootOf(connection), list, 1024);
+    return std::find(atoms.begin(), atoms.end(), feature) != atoms.end();
+}
+
+bool isViewable(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool viewable = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(attributes);
+    return viewable;
+}
+
+} // namespace
+
+std::optional<Frame> frame(QWidget *window)
+{
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    static const xcb_atom_t extentsAtom = internAtom(connection, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t requestAtom = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+
+    std::vector<uint32_t> extents = cardinals(connection, id, extentsAtom, 4);
+    if (extents.size() != 4 && !isViewable(connection, id) && supported(connection, requestAtom)) {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = requestAtom;
+        xcb_send_event(connection, 0, rootOf(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(connection);
+        // The answer is a property on our window; wait for it a short while at most.
+        QElapsedTimer waited;
+        waited.start();
+        while ((extents = cardinals(connection, id, extentsAtom, 4)).size() != 4 && waited.elapsed() < 500)
+            QThread::msleep(2);
+    }
+
+    Frame result;
+    if (extents.size() == 4)
+        result.extents = QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+    if (isViewable(connection, id)) {
+        // Where the X server has the client area, whatever Qt has heard of it so far.
+        xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, rootOf(connection), 0, 0), nullptr);
+        if (place)
+            result.client = QRect(place->dst_x, place->dst_y, window->width(), window->height());
+        free(place);
+    }
+    if (result.client.isNull())
+        result.client = window->geometry();
+    return result;
+}
+
 #else
 void skipTaskbar(QWidget *) {}
+std::optional<Frame> frame(QWidget *) { return std::nullopt; }
 #endif
 
 } // namespace quillo::platform::x11

@@ -1,4 +1,8 @@
 #pragma once
+#include <QMargins>
+#include <QRect>
+
+#include <optional>
 
 class QWidget;
 
@@ -7,5 +11,15 @@ namespace quillo::platform::x11 {
 // Asks the taskbar to leave this window out: the program's one entry stands for it.
 // Must be called while the window is not mapped; does nothing outside X11.
 void skipTaskbar(QWidget *window);
+
+struct Frame {
+    QRect client;     // the client area, in screen coordinates
+    QMargins extents; // the window manager's frame around it
+};
+// The client area and frame of a top-level window as the X server and the window manager
+// have them. Before the window is first mapped the frame is asked of the window manager
+// (_NET_REQUEST_FRAME_EXTENTS), whose answer comes at once; Qt learns it only after the
+// mapping, too late to place the window right. Nothing outside X11.
+std::optional<Frame> frame(QWidget *window);
 
 } // namespace quillo::platform::x11

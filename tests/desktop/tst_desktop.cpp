@@ -78,11 +78,12 @@ private slots:
         QVERIFY2(!main.isEmpty(), "the main window did not appear");
         QVERIFY(QRegularExpression("^Current time: \\d\\d:\\d\\d:\\d\\d$").match(display->windowName(main)).hasMatch());
 
-        QRect client = display->geometry(main);
-        QCOMPARE(client.size(), QSize(438, 104));
-        // Centred on the 1280 x 800 screen, frame included (a title bar above the client).
-        QVERIFY(waitFor([&] { client = display->geometry(main); return qAbs(client.center().x() - 640) <= 2; }));
-        QVERIFY2(client.top() > 400 - 52 - 40 && client.top() < 400 - 52 + 25, qPrintable(QString::number(client.top())));
+        QCOMPARE(display->geometry(main).size(), QSize(438, 104));
+        // Centred on the 1280 x 800 screen, frame and title bar included, from the moment
+        // it is first seen: no second move once the window manager has framed it.
+        const QRect frame = frameOf(main);
+        QVERIFY2(frame.height() > 104, "the window manager put no title bar on it");
+        QCOMPARE(frame.topLeft(), QPoint((1280 - frame.width()) / 2, (800 - frame.height()) / 2));
 
         // One taskbar entry for the program, titled with its name.
         QStringList shown;
@@ -244,14 +245,27 @@ private slots:
         display->activate(main);
         // The question-mark button opens the help menu; its last entry is About.
         const QRect client = display->geometry(main);
+        const QStringList before = display->visibleWindowsOf(quillo.pid());
         display->run("xdotool", {"mousemove", QString::number(client.x() + 372), QString::number(client.y() + 14), "click", "1"});
-        QThread::msleep(400);
+        // The menu's corner is tied to the window's outer frame: 32 left of the Exit
+        // button, 32 below the buttons' top.
+        const QPoint corner = frameOf(main).topLeft() + QPoint(410 - 32, 3 + 32);
+        QString menu;
+        QVERIFY2(waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (!before.contains(id))
+                    menu = id;
+            return !menu.isEmpty();
+        }), "the help menu did not open");
+        QCOMPARE(display->geometry(menu).topLeft(), corner);
         display->key("Up");
         display->key("Return");
         const QString about = quillo.windowNamed("About");
         QVERIFY(!about.isEmpty());
         const QRect box = display->geometry(about);
         QCOMPARE(box.size(), QSize(298, 213));
+        const QRect aboutFrame = frameOf(about);
+        QCOMPARE(aboutFrame.topLeft(), QPoint((1280 - aboutFrame.width()) / 2, (800 - aboutFrame.height()) / 2));
         screenshot(*display, "about-box.png", frameOf(about));
         QVERIFY(!display->property(about, "_NET_WM_WINDOW_OPACITY").contains("= "));
 
