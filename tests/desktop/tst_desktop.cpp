@@ -174,7 +174,11 @@ private slots:
         const QString message = quillo.windowNamed("Form2", 12000);
         QVERIFY2(!message.isEmpty(), "the message window did not appear");
         const QTime firedAt = QTime::currentTime();
-        QVERIFY2(qAbs(at.secsTo(firedAt)) <= 1, qPrintable(at.toString() + " / " + firedAt.toString()));
+        // Never before its second. Which tick fires is checked against a fake clock in the
+        // window tests; here the X server and the window manager share a machine that may
+        // be busy, and a window they are slow to map can show a second or two late.
+        QVERIFY2(at.secsTo(firedAt) >= 0 && at.secsTo(firedAt) <= 3,
+                 qPrintable(at.toString() + " / " + firedAt.toString()));
         QVERIFY(!quillo.mainWindow(2000).isEmpty());
         QVERIFY(display->property(message, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
         // Centred on the 1280 x 800 desktop, with its navy rim and grey text panel.
