@@ -91,15 +91,16 @@ TimeSettings timeSettingsFromLocale(const QLocale &locale)
 QString timeEditFormat(const TimeSettings &s)
 {
     QString format;
+    // "Ap": the locale's designator texts in their own case, as the time text has them.
     if (s.twelveHour && s.designatorFirst)
-        format += QStringLiteral("AP ");
+        format += QStringLiteral("Ap ");
     if (s.twelveHour)
         format += s.leadingZero ? QStringLiteral("hh") : QStringLiteral("h");
     else
         format += s.leadingZero ? QStringLiteral("HH") : QStringLiteral("H");
     format += quote(s.separator) + QStringLiteral("mm") + quote(s.separator) + QStringLiteral("ss");
     if (s.twelveHour && !s.designatorFirst)
-        format += QStringLiteral(" AP");
+        format += QStringLiteral(" Ap");
     return format;
 }
 

@@ -121,7 +121,8 @@ private slots:
     void editFormatMatchesText_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *name : {"en_US", "de_DE", "ko_KR", "fi_FI", "C"})
+        // en_AU and en_CA write their designators in lower case ("am", "p.m.").
+        for (const char *name : {"en_US", "de_DE", "ko_KR", "fi_FI", "C", "en_AU", "en_CA"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void editFormatMatchesText()
