@@ -11,7 +11,7 @@ bool isAfternoon(QTime time)
 
 QTime withHMS(QTime time, int hour, int minute, int second)
 {
-    return QTime(hour, minute, second, time.msec());
+    return {hour, minute, second, time.msec()};
 }
 
 // The letter a designator text starts with, folded for comparing without case.

@@ -77,6 +77,8 @@ void TForm1::setUpControls()
     QPalette pickerPalette = ui->DateTimePicker1->palette();
     pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
     ui->DateTimePicker1->setPalette(pickerPalette);
+    m_pickerPlace = ui->DateTimePicker1->geometry();
+    m_widePlace = ui->SpeedButton3->geometry();
     applyTimeSettings();
 }
 
@@ -190,10 +192,21 @@ void TForm1::shareKeysWith(QWidget *window)
 
 void TForm1::applyTimeSettings()
 {
-    const QLocale locale = QLocale::system();
+    // The default locale is the system's; tests choose another through QLocale::setDefault.
+    const QLocale locale;
     m_timeSettings = quillo::timeSettingsFromLocale(locale);
-    ui->DateTimePicker1->setLocale(locale);
-    ui->DateTimePicker1->setDisplayFormat(quillo::timeEditFormat(m_timeSettings));
+    ui->DateTimePicker1->setTimeSettings(m_timeSettings, locale);
+
+    // Where the picker's place is too narrow for the whole time at the window's font (a
+    // 12-hour clock's designator), the picker grows to fit its text and the wide button
+    // beside it starts that much later, keeping its right end; nothing else moves.
+    const int width = qMax(m_pickerPlace.width(), ui->DateTimePicker1->widthForText());
+    QRect picker = m_pickerPlace;
+    picker.setWidth(width);
+    ui->DateTimePicker1->setGeometry(picker);
+    QRect wide = m_widePlace;
+    wide.setLeft(qMax(wide.left(), picker.right() + 1 + (m_widePlace.left() - m_pickerPlace.right() - 1)));
+    ui->SpeedButton3->setGeometry(wide);
 }
 
 void TForm1::nextTrayFrame()

@@ -93,6 +93,8 @@ private:
     QTimer m_trayAnimation;
     int m_trayFrame = 0;
     quillo::TimeSettings m_timeSettings;
+    QRect m_pickerPlace; // the picker's and the wide button's places as designed
+    QRect m_widePlace;
     quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;
     bool m_firingPending = false;
     bool m_centred = false;

@@ -159,7 +159,8 @@ private slots:
         QToolButton *button = child<QToolButton>(Form1, "SpeedButton3");
         button->setText(text);
         const QImage image = button->grab().toImage();
-        const QColor face = image.pixelColor(1, image.height() / 2);
+        // The face above the caption: at mid-height a long caption may already cover it.
+        const QColor face = image.pixelColor(1, 1);
         int left = image.width(), right = -1;
         for (int x = 0; x < image.width(); ++x)
             for (int y = 0; y < image.height(); ++y)

@@ -73,6 +73,14 @@ private slots:
         f->start();
         auto *w = Form1->findChild<QWidget *>(name);
         QVERIFY(w);
+        // The picker grows where its place is too narrow for the whole time at the window's
+        // font; the wide button beside it gives way by as much.
+        const int grown = child<QWidget>(Form1, "DateTimePicker1")->width() - 73;
+        QVERIFY(grown >= 0);
+        if (name == "DateTimePicker1")
+            place.setRight(place.right() + grown);
+        else if (name == "SpeedButton3")
+            place.setLeft(place.left() + grown);
         QCOMPARE(w->geometry(), place);
     }
 

@@ -1,0 +1,231 @@
+// Setting the reminder time in the real program with the real keyboard and mouse, every
+// ordinary way, in 24- and 12-hour locales: each reminder, set a few seconds ahead and
+// hidden with F2 straight away, must fire at its second.
+#include "desktop.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QTimeEdit>
+
+
+using desktop::Program;
+using desktop::waitFor;
+
+class TimePickerDesktopTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<desktop::Display> display;
+
+    // Where the text of each field of the picker's time stands on the screen. The picker's
+    // text starts where a time edit's text starts, in the window's 11-pixel face.
+    struct Layout {
+        QPoint textOrigin; // left end of the text, vertical middle, on the screen
+        QFont font;
+        QString text;
+        QStringList fields; // as they read, in order
+        QPoint middleOf(int field) const
+        {
+            int from = 0;
+            for (int i = 0; i < field; ++i)
+                from = int(text.indexOf(fields.at(i), from)) + int(fields.at(i).size());
+            const int start = int(text.indexOf(fields.at(field), from));
+            const QFontMetrics metrics(font);
+            const int left = metrics.horizontalAdvance(text.left(start));
+            return textOrigin + QPoint(left + metrics.horizontalAdvance(fields.at(field)) / 2, 0);
+        }
+    };
+
+    static Layout layoutOf(const QRect &client, const QString &text, const QStringList &fields)
+    {
+        QTimeEdit probe;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(11);
+        probe.setFont(font);
+        probe.setGeometry(0, 0, 73, 22);
+        probe.show(); // lays out its text field
+        const QLineEdit *field = probe.findChild<QLineEdit *>();
+        const int x = client.x() + 3 + field->x() + 2;
+        const int y = client.y() + 3 + 11;
+        return {QPoint(x, y), font, text, fields};
+    }
+
+    static QString two(int n) { return QString::number(n).rightJustified(2, u'0'); }
+    static int hour12(int h) { return h % 12 == 0 ? 12 : h % 12; }
+
+    void click(QPoint at) const
+    {
+        display->run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    }
+    // Presses a key `count` times.
+    void press(const QString &key, int count) const
+    {
+        if (count > 0)
+            display->run("xdotool", {"key", "--delay", "15", "--repeat", QString::number(count), key});
+    }
+    void type(const QString &text) const
+    {
+        display->run("xdotool", {"type", "--delay", "40", text});
+    }
+    // Steps a field from `from` to `to` the short way round, with the keys or buttons given.
+    static std::pair<bool, int> shortWay(int from, int to, int count)
+    {
+        const int up = ((to - from) % count + count) % count;
+        return up <= count / 2 ? std::pair{true, up} : std::pair{false, count - up};
+    }
+
+    // The window manager's frame around a window.
+    QRect frameOf(const QString &id) const { return display->geometry(display->parentOf(id)); }
+    // A picture for the documentation, when QUILLO_SCREENSHOTS names a folder.
+    void screenshot(const QString &name, const QRect &area) const
+    {
+        const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
+        if (folder.isEmpty() || name.isEmpty())
+            return;
+        display->run("import", {"-window", "root", "-crop",
+                                QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                                QDir(folder).filePath(name)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
+        display = std::make_unique<desktop::Display>();
+        QVERIFY2(display->isValid(), "no X server could be started");
+    }
+    void cleanupTestCase() { display.reset(); }
+
+    void reminderFiresAtTheTimeSet_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("picture"); // taken once the time is typed
+        QTest::newRow("24 hours: six digits") << "C.UTF-8" << "digits" << "";
+        QTest::newRow("24 hours: separators, no leading zeros") << "C.UTF-8" << "separators" << "";
+        QTest::newRow("24 hours: a click into each field, then its digits") << "C.UTF-8" << "clicks" << "";
+        QTest::newRow("24 hours: Up and Down, Right to the next field") << "C.UTF-8" << "arrows" << "";
+        QTest::newRow("24 hours: a click into each field, then the wheel") << "C.UTF-8" << "wheel" << "";
+        QTest::newRow("24 hours: a click into each field, then the spinner buttons") << "C.UTF-8" << "spinner" << "";
+        QTest::newRow("24 hours: Shift+Tab back from the editor, then separators") << "C.UTF-8" << "backtab" << "";
+        QTest::newRow("de_DE: separators") << "de_DE.UTF-8" << "separators" << "time-picker-24h.png";
+        QTest::newRow("fi_FI: dots") << "fi_FI.UTF-8" << "separators" << "";
+        QTest::newRow("en_US: separators and the designator's letter") << "en_US.UTF-8" << "separators" << "time-picker-12h.png";
+        QTest::newRow("en_US: a click into each field and the designator") << "en_US.UTF-8" << "clicks" << "";
+        QTest::newRow("en_US: Up and Down through the designator") << "en_US.UTF-8" << "arrows" << "";
+        QTest::newRow("ko_KR: designator in front, then separators") << "ko_KR.UTF-8" << "separators" << "time-picker-ko.png";
+    }
+    void reminderFiresAtTheTimeSet()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, way);
+        QFETCH(QString, picture);
+        Program quillo(*display, " Time to go", true, [&](QProcessEnvironment &env) { env.insert("LC_ALL", locale); });
+        const QString main = quillo.mainWindow();
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        display->activate(main);
+        const QRect client = display->geometry(main);
+
+        const bool twelve = locale.startsWith("en_US") || locale.startsWith("ko_KR");
+        const bool designatorFirst = locale.startsWith("ko_KR");
+        const QString sep = locale.startsWith("fi_FI") ? "." : ":";
+        // The fresh picker holds midnight: how it reads, field by field.
+        QStringList fields;
+        if (twelve)
+            fields = {"12", "00", "00", designatorFirst ? QString::fromUtf8("오전") : "AM"};
+        else
+            fields = {locale.startsWith("fi_FI") ? "0" : "00", "00", "00"};
+        if (designatorFirst)
+            fields.move(3, 0);
+        const QString shown = designatorFirst ? fields.at(0) + " " + fields.mid(1).join(sep)
+                                              : fields.mid(0, 3).join(sep) + (twelve ? " " + fields.at(3) : QString());
+        const Layout layout = layoutOf(client, shown, fields);
+        const int hourField = designatorFirst ? 1 : 0;
+
+        const QTime at = QTime::currentTime().addSecs(8);
+        const int h = at.hour(), m = at.minute(), s = at.second();
+        const QString letter = h >= 12 ? "p" : "a";
+
+        if (way == "digits") {
+            type(at.toString("HHmmss"));
+        } else if (way == "separators") {
+            QString text = QStringLiteral("%1%2%3%2%4").arg(twelve ? hour12(h) : h).arg(sep).arg(m).arg(s);
+            if (twelve)
+                text = designatorFirst ? letter + " " + text : text + " " + letter;
+            type(text);
+        } else if (way == "backtab") {
+            display->key("Tab");
+            display->key("shift+Tab");
+            type(at.toString("HH:mm:ss"));
+        } else if (way == "clicks") {
+            // Last field first, so that each click has to find its field.
+            if (twelve) {
+                click(layout.middleOf(designatorFirst ? 0 : 3));
+                type(letter);
+            }
+            click(layout.middleOf(hourField + 2));
+            type(two(s));
+            click(layout.middleOf(hourField + 1));
+            type(two(m));
+            click(layout.middleOf(hourField));
+            type(two(twelve ? hour12(h) : h));
+        } else if (way == "arrows") {
+            // From midnight; the short way round, so some fields wrap below zero.
+            const auto [hourUp, hourSteps] = twelve ? shortWay(0, h % 12, 12) : shortWay(0, h, 24);
+            press(hourUp ? "Up" : "Down", hourSteps);
+            display->key("Right");
+            const auto [minuteUp, minuteSteps] = shortWay(0, m, 60);
+            press(minuteUp ? "Up" : "Down", minuteSteps);
+            display->key("Right");
+            const auto [secondUp, secondSteps] = shortWay(0, s, 60);
+            press(secondUp ? "Up" : "Down", secondSteps);
+            if (twelve) {
+                display->key("Right");
+                press("Down", h >= 12 ? 1 : 0);
+            }
+        } else if (way == "wheel") {
+            const int counts[] = {24, 60, 60};
+            const int targets[] = {h, m, s};
+            for (int i = 0; i < 3; ++i) {
+                const auto [up, steps] = shortWay(0, targets[i], counts[i]);
+                // The wheel steps the field with the caret: a click puts it there.
+                const QPoint p = layout.middleOf(i);
+                click(p);
+                if (steps > 0)
+                    display->run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click",
+                                             "--repeat", QString::number(steps), "--delay", "15", up ? "4" : "5"});
+            }
+        } else if (way == "spinner") {
+            // The buttons sit at the picker's right end, up over down: the picker is
+            // narrowest in 24 hours, so its right end is the designed one give or take a pixel.
+            const int counts[] = {24, 60, 60};
+            const int targets[] = {h, m, s};
+            for (int i = 0; i < 3; ++i) {
+                click(layout.middleOf(i));
+                const auto [up, steps] = shortWay(0, targets[i], counts[i]);
+                const QPoint button(client.x() + 3 + 73 - 8, client.y() + 3 + (up ? 6 : 16));
+                if (steps > 0)
+                    display->run("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()),
+                                             "click", "--repeat", QString::number(steps), "--delay", "40", "1"});
+            }
+        }
+        screenshot(picture, frameOf(main));
+        display->key("F2");
+        QVERIFY2(QTime::currentTime().secsTo(at) >= 2, "setting the time took too long to test the reminder");
+        QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
+
+        const QString message = quillo.windowNamed("Form2", 14000);
+        const QTime firedAt = QTime::currentTime();
+        QVERIFY2(!message.isEmpty(), qPrintable("no reminder by " + firedAt.toString() + " for " + at.toString()));
+        QVERIFY2(qAbs(at.secsTo(firedAt)) <= 1, qPrintable(at.toString() + " set, fired at " + firedAt.toString()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Only to measure text as the program lays it out.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TimePickerDesktopTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_timepicker.moc"

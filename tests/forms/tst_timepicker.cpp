@@ -1,0 +1,314 @@
+// The main window's time picker as people use it: typed digits and separators, clicks
+// into each field, Left/Right, Up/Down, the wheel and the spinner buttons, entered at
+// start, by Tab and by Shift+Tab, in 24- and 12-hour locales.
+#include "formstest.h"
+#include "timeentry.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <memory>
+
+using fakes::Fixture;
+
+class TimePickerTest : public QObject {
+    Q_OBJECT
+    QLocale m_startLocale;
+    std::unique_ptr<Fixture> f;
+    QTimeEdit *picker = nullptr;
+    QLineEdit *field = nullptr;
+    QPlainTextEdit *memo = nullptr;
+
+    // The program started under a locale, its window active.
+    void startIn(const QString &locale)
+    {
+        QLocale::setDefault(QLocale(locale));
+        f = std::make_unique<Fixture>();
+        f->start(" New message");
+        picker = child<QTimeEdit>(Form1, "DateTimePicker1");
+        memo = child<QPlainTextEdit>(Form1, "Memo1");
+        field = picker->findChild<QLineEdit *>();
+        QVERIFY2(field, "the picker has no text field");
+        QVERIFY(Fixture::activate(Form1));
+    }
+
+    quillo::TimeSettings settings() const { return quillo::timeSettingsFromLocale(QLocale()); }
+
+    // The middle of a field's text in the picker, where a person would click.
+    QPoint middleOf(int index) const
+    {
+        const QList<quillo::TextSpan> spans = quillo::timeFieldSpans(picker->time(), settings());
+        const quillo::TextSpan span = spans.at(index);
+        const QString text = field->text();
+        const QFontMetrics metrics(field->font());
+        const int left = 2 + field->textMargins().left() + metrics.horizontalAdvance(text.left(span.start));
+        return {left + metrics.horizontalAdvance(text.mid(span.start, span.length)) / 2, field->height() / 2};
+    }
+
+    QRect spinButton(QStyle::SubControl which) const
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(picker);
+        option.rect = picker->rect();
+        option.frame = picker->hasFrame();
+        option.buttonSymbols = picker->buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        return picker->style()->subControlRect(QStyle::CC_SpinBox, &option, which, picker);
+    }
+
+    // A wheel notch over the picker's text. The text field passes wheel events on to the
+    // picker, which only the real desktop test can show: an event sent here is never
+    // spontaneous, so it would stop at the field.
+    void wheel(int notches)
+    {
+        const QPoint at = field->geometry().center();
+        QWheelEvent event(at, picker->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picker, &event);
+    }
+
+    // Plays a script: characters are typed into whatever has the focus; {Name} is a key
+    // (Left, Right, Home, End, Up, Down, PgUp, PgDn, Back, Tab, Backtab), {Click N} a click
+    // into field N, {Wheel+}/{Wheel-} a wheel notch over the picker, {Spin+}/{Spin-} a
+    // click on a spinner button.
+    void play(const QString &script)
+    {
+        static const QHash<QString, Qt::Key> keys{
+            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
+            {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"PgUp", Qt::Key_PageUp}, {"PgDn", Qt::Key_PageDown},
+            {"Back", Qt::Key_Backspace}, {"Tab", Qt::Key_Tab}};
+        for (qsizetype i = 0; i < script.size(); ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus, "nothing has the keyboard focus");
+            if (script.at(i) != u'{') {
+                QTest::keyClick(focus, script.at(i).toLatin1());
+                continue;
+            }
+            const qsizetype end = script.indexOf(u'}', i);
+            const QString token = script.mid(i + 1, end - i - 1);
+            i = end;
+            if (token.startsWith("Click "))
+                QTest::mouseClick(field, Qt::LeftButton, {}, middleOf(token.mid(6).toInt()));
+            else if (token == "Wheel+" || token == "Wheel-")
+                wheel(token.endsWith('+') ? 1 : -1);
+            else if (token == "Spin+")
+                QTest::mouseClick(picker, Qt::LeftButton, {}, spinButton(QStyle::SC_SpinBoxUp).center());
+            else if (token == "Spin-")
+                QTest::mouseClick(picker, Qt::LeftButton, {}, spinButton(QStyle::SC_SpinBoxDown).center());
+            else if (token == "Backtab")
+                QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (keys.contains(token))
+                QTest::keyClick(focus, keys.value(token));
+            else
+                QFAIL(qPrintable("unknown key in the script: " + token));
+        }
+    }
+
+    // Gets the picker ready: holding a time, entered the way the row says.
+    void enter(const QString &how)
+    {
+        if (how == "start") {
+            QCOMPARE(QApplication::focusWidget(), picker);
+        } else if (how == "tab" || how == "backtab") {
+            memo->setFocus(Qt::OtherFocusReason);
+            QCOMPARE(QApplication::focusWidget(), memo);
+            play(how == "tab" ? "{Tab}" : "{Backtab}");
+            QCOMPARE(QApplication::focusWidget(), picker);
+        } else if (how == "from the editor") {
+            memo->setFocus(Qt::OtherFocusReason);
+        } else {
+            QFAIL(qPrintable("unknown way in: " + how));
+        }
+    }
+
+private slots:
+    void initTestCase() { m_startLocale = QLocale(); }
+    void cleanup()
+    {
+        f.reset();
+        QLocale::setDefault(m_startLocale);
+    }
+
+    void entry_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QTime>("expected");
+
+        const QTime zero(0, 0, 0), other(10, 20, 30);
+        const QStringList twentyFour{"C", "de_DE"};
+        for (const QString &l : twentyFour) {
+            const QByteArray p = l.toLatin1() + ": ";
+            QTest::newRow(p + "clicked into the hours, typed 112233") << l << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
+            QTest::newRow(p + "clicked into the minutes, typed 45") << l << zero << "start" << "{Click 1}45" << QTime(0, 45, 0);
+            QTest::newRow(p + "typed 14:30:00 with the hours selected") << l << zero << "start" << "14:30:00" << QTime(14, 30, 0);
+            QTest::newRow(p + "typed 11:22:33") << l << zero << "start" << "11:22:33" << QTime(11, 22, 33);
+            QTest::newRow(p + "typed 9:5:7") << l << zero << "start" << "9:5:7" << QTime(9, 5, 7);
+            QTest::newRow(p + "Shift+Tab into the picker, typed 08:03:19") << l << zero << "backtab" << "08:03:19" << QTime(8, 3, 19);
+            QTest::newRow(p + "typed 143000") << l << zero << "start" << "143000" << QTime(14, 30, 0);
+            QTest::newRow(p + "typed 9.05.07") << l << zero << "start" << "9.05.07" << QTime(9, 5, 7);
+            QTest::newRow(p + "Tab into the picker, typed 0830") << l << other << "tab" << "0830" << QTime(8, 30, 30);
+            QTest::newRow(p + "clicked from the editor into the seconds, typed 7") << l << other << "from the editor" << "{Click 2}7" << QTime(10, 20, 7);
+            QTest::newRow(p + "clicked into the minutes of another time, typed 5 and a colon") << l << other << "start" << "{Click 1}5:" << QTime(10, 5, 30);
+            QTest::newRow(p + "clicked into the hours of another time, typed 9:5") << l << other << "start" << "{Click 0}9:5" << QTime(9, 5, 30);
+            QTest::newRow(p + "Down on the hours wraps to 23") << l << zero << "start" << "{Down}" << QTime(23, 0, 0);
+            QTest::newRow(p + "Right, Up wraps the minutes and keeps the hour") << l << QTime(10, 59, 30) << "start" << "{Right}{Up}" << QTime(10, 0, 30);
+            QTest::newRow(p + "Right, Right, Left lands on the minutes") << l << other << "start" << "{Right}{Right}{Left}45" << QTime(10, 45, 30);
+            QTest::newRow(p + "End selects the seconds") << l << other << "start" << "{End}9" << QTime(10, 20, 9);
+            QTest::newRow(p + "Home after a click selects the hours") << l << other << "start" << "{Click 2}{Home}7" << QTime(7, 20, 30);
+            QTest::newRow(p + "wheel up on clicked seconds wraps 59 to 00") << l << QTime(10, 20, 59) << "start" << "{Click 2}{Wheel+}" << QTime(10, 20, 0);
+            QTest::newRow(p + "wheel down on clicked minutes wraps 00 to 59") << l << QTime(10, 0, 30) << "start" << "{Click 1}{Wheel-}" << QTime(10, 59, 30);
+            QTest::newRow(p + "spinner up on clicked minutes") << l << QTime(10, 59, 30) << "start" << "{Click 1}{Spin+}" << QTime(10, 0, 30);
+            QTest::newRow(p + "spinner down on the hours") << l << zero << "start" << "{Spin-}{Spin-}" << QTime(22, 0, 0);
+            QTest::newRow(p + "typing after stepping replaces the field") << l << other << "start" << "{Up}{Up}7" << QTime(7, 20, 30);
+            QTest::newRow(p + "Page Up steps by ten") << l << QTime(10, 55, 30) << "start" << "{Click 1}{PgUp}" << QTime(10, 5, 30);
+            QTest::newRow(p + "hour 25 keeps the 2") << l << other << "start" << "25" << QTime(2, 20, 30);
+            QTest::newRow(p + "Backspace takes a digit back") << l << other << "start" << "1{Back}" << other;
+            QTest::newRow(p + "letters change nothing") << l << other << "start" << "xp" << other;
+        }
+        // Finnish: one-digit hour and '.' between the fields.
+        QTest::newRow("fi_FI: typed 9.05.07") << "fi_FI" << zero << "start" << "9.05.07" << QTime(9, 5, 7);
+        QTest::newRow("fi_FI: typed 14:30:00") << "fi_FI" << zero << "start" << "14:30:00" << QTime(14, 30, 0);
+        QTest::newRow("fi_FI: clicked into one-digit hours, typed 112233") << "fi_FI" << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
+        QTest::newRow("fi_FI: clicked into the minutes, typed 30") << "fi_FI" << other << "start" << "{Click 1}30" << QTime(10, 30, 30);
+        QTest::newRow("fi_FI: clicked into the seconds, wheel up") << "fi_FI" << QTime(9, 5, 59) << "start" << "{Click 2}{Wheel+}" << QTime(9, 5, 0);
+        // 12 hours, designator behind.
+        const QString us = "en_US";
+        QTest::newRow("en_US: clicked into the hours, typed 112233") << us << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
+        QTest::newRow("en_US: typed 2:30:00 p") << us << zero << "start" << "2:30:00 p" << QTime(14, 30, 0);
+        QTest::newRow("en_US: typed 0230P") << us << zero << "start" << "0230P" << QTime(14, 30, 0);
+        QTest::newRow("en_US: typed 11:22:33 a in the afternoon") << us << QTime(15, 0, 0) << "start" << "11:22:33 a" << QTime(11, 22, 33);
+        QTest::newRow("en_US: typed 9 in the afternoon") << us << QTime(15, 0, 0) << "start" << "9" << QTime(21, 0, 0);
+        QTest::newRow("en_US: typed 12 in the morning is midnight") << us << QTime(9, 0, 0) << "start" << "12" << QTime(0, 0, 0);
+        QTest::newRow("en_US: Shift+Tab, typed 08:03:19") << us << zero << "backtab" << "08:03:19" << QTime(8, 3, 19);
+        QTest::newRow("en_US: clicked into the designator, typed p") << us << other << "start" << "{Click 3}p" << QTime(22, 20, 30);
+        QTest::newRow("en_US: clicked into the designator, Up") << us << QTime(22, 20, 30) << "start" << "{Click 3}{Up}" << QTime(10, 20, 30);
+        QTest::newRow("en_US: clicked into the designator, wheel down") << us << other << "start" << "{Click 3}{Wheel-}" << QTime(22, 20, 30);
+        QTest::newRow("en_US: Up from 11 AM gives 12 AM") << us << QTime(11, 0, 0) << "start" << "{Up}" << QTime(0, 0, 0);
+        QTest::newRow("en_US: hour 13 keeps the 1") << us << zero << "start" << "13" << QTime(1, 0, 0);
+        QTest::newRow("en_US: hour 00 changes nothing") << us << other << "start" << "00" << other;
+        // 12 hours, designator in front.
+        const QString ko = "ko_KR";
+        QTest::newRow("ko_KR: typed 930 with the designator selected") << ko << zero << "start" << "930" << QTime(9, 30, 0);
+        QTest::newRow("ko_KR: typed p 2:30:00") << ko << zero << "start" << "p 2:30:00" << QTime(14, 30, 0);
+        QTest::newRow("ko_KR: clicked into the hours, typed 112233") << ko << zero << "start" << "{Click 1}112233" << QTime(11, 22, 33);
+        QTest::newRow("ko_KR: clicked into the seconds, typed 5") << ko << other << "start" << "{Click 3}5" << QTime(10, 20, 5);
+        QTest::newRow("ko_KR: clicked into the designator, Down") << ko << QTime(14, 0, 0) << "start" << "{Click 0}{Down}" << QTime(2, 0, 0);
+        QTest::newRow("ko_KR: Shift+Tab, typed p0803") << ko << zero << "backtab" << "p0803" << QTime(20, 3, 0);
+    }
+    void entry()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, start);
+        QFETCH(QString, how);
+        QFETCH(QString, script);
+        QFETCH(QTime, expected);
+        startIn(locale);
+        picker->setTime(start);
+        enter(how);
+        play(script);
+        QCOMPARE(picker->time(), expected);
+        // What the picker shows is what it holds, in the clock's own words.
+        QCOMPARE(field->text(), quillo::timeToStr(quillo::toDateTimeValue(expected), settings()));
+    }
+
+    // A click selects the whole field under it, and typing moves the selection on.
+    void selection_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("selected");
+        // The picker holds 14:30:45.
+        QTest::newRow("C: at start the hours") << "C" << "" << "14";
+        QTest::newRow("C: a click into the minutes") << "C" << "{Click 1}" << "30";
+        QTest::newRow("C: a click into the seconds") << "C" << "{Click 2}" << "45";
+        QTest::newRow("C: a first digit stays selected") << "C" << "1" << "01";
+        QTest::newRow("C: a full hour moves on to the minutes") << "C" << "09" << "30";
+        QTest::newRow("C: Right from the hours") << "C" << "{Right}" << "30";
+        QTest::newRow("en_US: a click into the designator") << "en_US" << "{Click 3}" << "PM";
+        QTest::newRow("en_US: full seconds move on to the designator") << "en_US" << "{Click 2}59" << "PM";
+        QTest::newRow("ko_KR: at start the designator") << "ko_KR" << "" << QString::fromUtf8("오후");
+        QTest::newRow("ko_KR: a click into the hours") << "ko_KR" << "{Click 1}" << "2";
+        QTest::newRow("fi_FI: a click into the one-digit hours") << "fi_FI" << "{Click 0}" << "14";
+    }
+    void selection()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, script);
+        QFETCH(QString, selected);
+        startIn(locale);
+        picker->setTime(QTime(14, 30, 45));
+        play(script);
+        QCOMPARE(field->selectedText(), selected);
+    }
+
+    // The set time is the picker's value from the moment a key is accepted: a reminder
+    // that comes at once fires, without the picker losing the focus first.
+    void everyKeySetsTheTimeAtOnce()
+    {
+        startIn("C");
+        const QList<QPair<char, QTime>> steps{{'1', QTime(1, 0, 0)}, {'4', QTime(14, 0, 0)},
+                                              {':', QTime(14, 0, 0)}, {'3', QTime(14, 3, 0)},
+                                              {'0', QTime(14, 30, 0)}, {'5', QTime(14, 30, 5)}};
+        for (const auto &[key, time] : steps) {
+            QTest::keyClick(picker, key);
+            QCOMPARE(picker->time(), time);
+        }
+        QCOMPARE(QApplication::focusWidget(), picker);
+        f->tickAt(QTime(14, 30, 5));
+        QVERIFY(Form2->isVisible());
+    }
+
+    // Every time of the day shows whole, designator included, at the window's font; the
+    // picker keeps its place where it can and otherwise grows, the wide button giving way.
+    void wholeTextShows_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"C", "de_DE", "en_US", "ko_KR", "fi_FI"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void wholeTextShows()
+    {
+        QFETCH(QString, locale);
+        startIn(locale);
+        const QFontMetrics metrics(field->font());
+        QCOMPARE(metrics.height(), QFontMetrics(Form1->font()).height());
+        const QMargins margins = field->textMargins();
+        const int room = field->width() - margins.left() - margins.right() - 2 * 2 - 1;
+        for (int hour = 0; hour < 24; ++hour) {
+            for (const QTime t : {QTime(hour, 0, 0), QTime(hour, 58, 58), QTime(hour, 59, 59)}) {
+                picker->setTime(t);
+                QVERIFY2(metrics.horizontalAdvance(field->text()) <= room,
+                         qPrintable(QString("\"%1\" needs %2 px, has %3").arg(field->text()).arg(metrics.horizontalAdvance(field->text())).arg(room)));
+            }
+        }
+        // No wider than it must be: one pixel less would not show the widest time.
+        const QRect place = picker->geometry();
+        if (place.width() > 73) {
+            int widest = 0;
+            for (int hour = 0; hour < 24; ++hour) {
+                picker->setTime(QTime(hour, 58, 58));
+                widest = qMax(widest, metrics.horizontalAdvance(field->text()));
+            }
+            QVERIFY2(widest > room - 1, qPrintable(QString("%1 px wide for %2 px of text").arg(place.width()).arg(widest)));
+        }
+        QCOMPARE(place.topLeft(), QPoint(3, 3));
+        QCOMPARE(place.height(), 22);
+        QVERIFY(place.width() >= 73);
+        auto *wide = child<QToolButton>(Form1, "SpeedButton3");
+        if (place.width() == 73)
+            QCOMPARE(wide->geometry(), QRect(79, 3, 279, 22));
+        else
+            QCOMPARE(wide->geometry(), QRect(place.right() + 4, 3, 358 - place.right() - 4, 22));
+    }
+};
+
+QUILLO_FORMS_TEST_MAIN(TimePickerTest)
+#include "tst_timepicker.moc"
