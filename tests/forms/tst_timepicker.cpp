@@ -4,6 +4,7 @@
 #include "formstest.h"
 #include "timeentry.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -73,7 +74,8 @@ class TimePickerTest : public QObject {
     }
 
     // Plays a script: characters are typed into whatever has the focus; {Name} is a key
-    // (Left, Right, Home, End, Up, Down, PgUp, PgDn, Back, Tab, Backtab), {Click N} a click
+    // (Left, Right, Home, End, Up, Down, PgUp, PgDn, Back, Tab, Backtab), {Paste text} the
+    // text pasted from the clipboard, {Click N} a click
     // into field N, {Wheel+}/{Wheel-} a wheel notch over the picker, {Spin+}/{Spin-} a
     // click on a spinner button.
     void play(const QString &script)
@@ -92,7 +94,10 @@ class TimePickerTest : public QObject {
             const qsizetype end = script.indexOf(u'}', i);
             const QString token = script.mid(i + 1, end - i - 1);
             i = end;
-            if (token.startsWith("Click "))
+            if (token.startsWith("Paste ")) {
+                QGuiApplication::clipboard()->setText(token.mid(6));
+                QTest::keySequence(focus, QKeySequence::Paste);
+            } else if (token.startsWith("Click "))
                 QTest::mouseClick(field, Qt::LeftButton, {}, middleOf(token.mid(6).toInt()));
             else if (token == "Wheel+" || token == "Wheel-")
                 wheel(token.endsWith('+') ? 1 : -1);
@@ -172,6 +177,9 @@ private slots:
             QTest::newRow(p + "hour 25 keeps the 2") << l << other << "start" << "25" << QTime(2, 20, 30);
             QTest::newRow(p + "Backspace takes a digit back") << l << other << "start" << "1{Back}" << other;
             QTest::newRow(p + "letters change nothing") << l << other << "start" << "xp" << other;
+            QTest::newRow(p + "pasted 14:30:00") << l << zero << "start" << "{Paste 14:30:00}" << QTime(14, 30, 0);
+            QTest::newRow(p + "pasted into the minutes") << l << other << "start" << "{Click 1}{Paste 45}" << QTime(10, 45, 30);
+            QTest::newRow(p + "a paste with a letter in it changes nothing") << l << other << "start" << "{Paste 14:3x}" << other;
         }
         // Finnish: one-digit hour and '.' between the fields.
         QTest::newRow("fi_FI: typed 9.05.07") << "fi_FI" << zero << "start" << "9.05.07" << QTime(9, 5, 7);
