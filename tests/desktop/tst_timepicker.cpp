@@ -102,6 +102,7 @@ private slots:
         QTest::addColumn<QString>("picture"); // taken once the time is typed
         QTest::newRow("24 hours: six digits") << "C.UTF-8" << "digits" << "";
         QTest::newRow("24 hours: separators, no leading zeros") << "C.UTF-8" << "separators" << "";
+        QTest::newRow("24 hours: a click into the hours, then six digits") << "C.UTF-8" << "click and digits" << "";
         QTest::newRow("24 hours: a click into each field, then its digits") << "C.UTF-8" << "clicks" << "";
         QTest::newRow("24 hours: Up and Down, Right to the next field") << "C.UTF-8" << "arrows" << "";
         QTest::newRow("24 hours: a click into each field, then the wheel") << "C.UTF-8" << "wheel" << "";
@@ -146,6 +147,10 @@ private slots:
         const QString letter = h >= 12 ? "p" : "a";
 
         if (way == "digits") {
+            type(at.toString("HHmmss"));
+        } else if (way == "click and digits") {
+            display->key("Right"); // away from the hours, so that the click has to bring them back
+            click(layout.middleOf(hourField));
             type(at.toString("HHmmss"));
         } else if (way == "separators") {
             QString text = QStringLiteral("%1%2%3%2%4").arg(twelve ? hour12(h) : h).arg(sep).arg(m).arg(s);
