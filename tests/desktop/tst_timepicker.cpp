@@ -49,6 +49,12 @@ class TimePickerDesktopTest : public QObject {
         return {QPoint(x, y), font, text, fields};
     }
 
+    // Seconds from one time of day to another, the short way round midnight.
+    static int secondsBetween(QTime from, QTime to)
+    {
+        const int day = 24 * 3600;
+        return ((from.secsTo(to) % day) + day + day / 2) % day - day / 2;
+    }
     static QString two(int n) { return QString::number(n).rightJustified(2, u'0'); }
     static int hour12(int h) { return h % 12 == 0 ? 12 : h % 12; }
 
@@ -215,13 +221,13 @@ private slots:
         }
         screenshot(picture, frameOf(main));
         display->key("F2");
-        QVERIFY2(QTime::currentTime().secsTo(at) >= 2, "setting the time took too long to test the reminder");
+        QVERIFY2(secondsBetween(QTime::currentTime(), at) >= 2, "setting the time took too long to test the reminder");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
 
         const QString message = quillo.windowNamed("Form2", 14000);
         const QTime firedAt = QTime::currentTime();
         QVERIFY2(!message.isEmpty(), qPrintable("no reminder by " + firedAt.toString() + " for " + at.toString()));
-        QVERIFY2(qAbs(at.secsTo(firedAt)) <= 1, qPrintable(at.toString() + " set, fired at " + firedAt.toString()));
+        QVERIFY2(qAbs(secondsBetween(at, firedAt)) <= 1, qPrintable(at.toString() + " set, fired at " + firedAt.toString()));
     }
 };
 
