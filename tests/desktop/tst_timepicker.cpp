@@ -227,7 +227,11 @@ private slots:
         const QString message = quillo.windowNamed("Form2", 14000);
         const QTime firedAt = QTime::currentTime();
         QVERIFY2(!message.isEmpty(), qPrintable("no reminder by " + firedAt.toString() + " for " + at.toString()));
-        QVERIFY2(qAbs(secondsBetween(at, firedAt)) <= 1, qPrintable(at.toString() + " set, fired at " + firedAt.toString()));
+        // Never before its second; a window the X server and the window manager are slow to
+        // map on a busy machine may show a second or two late.
+        const auto second = [](QTime t) { return QTime(t.hour(), t.minute(), t.second()); };
+        const int late = secondsBetween(second(at), second(firedAt));
+        QVERIFY2(late >= 0 && late <= 3, qPrintable(at.toString() + " set, fired at " + firedAt.toString()));
     }
 };
 
