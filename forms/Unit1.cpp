@@ -8,6 +8,7 @@
 #include "controls.h"
 #include "error.h"
 #include "geometry.h"
+#include "hourglass.h"
 #include "placement.h"
 #include "messagelines.h"
 #include "trayframes.h"
@@ -95,7 +96,7 @@ void TForm1::createTimer()
 void TForm1::createTrayIcon()
 {
     for (int i = 0; i < quillo::trayFrameCount; ++i)
-        ImageList1.append(QIcon(QPixmap(QStringLiteral(":/pictures/hourglass%1.xpm").arg(i))));
+        ImageList1.append(quillo::hourglassFrame(i));
 
     TrayIcon1 = platform::createTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
@@ -140,6 +141,7 @@ void TForm1::createMenus()
     // The text after the tab is only shown: the menu never dispatches Alt+F4 itself.
     Exit1 = PopupMenu1->addAction(QStringLiteral("Exit\tAlt+F4"), this, &TForm1::Exit1Click);
     Exit1->setObjectName(QStringLiteral("Exit1"));
+    TrayIcon1->setContextMenu(PopupMenu1);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));

@@ -4,18 +4,44 @@
 #include "error.h"
 #include "services.h"
 #include "exceptiontext.h"
+#include "session.h"
 
 #include <QWindow>
 
 namespace quillo::platform {
 
 namespace {
+// What Qt is given of the command line: the program name and, where the session calls
+// for it, the platform the program runs on.
 int programArgc = 1;
+char platformOption[] = "-platform";
+QByteArray chosenPlatform;
+char *programArgv[4];
+
+char **programArguments(char *program)
+{
+    chosenPlatform = preferredQtPlatform({qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                                          qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE")});
+    programArgc = 0;
+    programArgv[programArgc++] = program;
+    // An option, not the environment: files the program opens start other programs,
+    // which must not inherit its choice.
+    if (!chosenPlatform.isEmpty()) {
+        programArgv[programArgc++] = platformOption;
+        programArgv[programArgc++] = chosenPlatform.data();
+    }
+    programArgv[programArgc] = nullptr;
+    return programArgv;
+}
 } // namespace
 
 Application::Application(int &, char **argv)
-    : QApplication(programArgc, argv)
+    : QApplication(programArgc, programArguments(argv[0]))
 {
+    // One name ties the windows (X class, Wayland app id), the desktop entry, its icon
+    // and the software centre's entry together.
+    setApplicationName(desktopId());
+    setDesktopFileName(desktopId());
     // Hiding into the notification area leaves no window open; only the main
     // form's close ends the program.
     setQuitOnLastWindowClosed(false);
@@ -46,7 +72,6 @@ Application::~Application()
 void Application::setTitle(const QString &title)
 {
     m_title = title;
-    setApplicationName(title);
     setApplicationDisplayName(QString());
     m_barButton->setWindowTitle(title);
 }

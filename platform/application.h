@@ -23,6 +23,8 @@ public:
     ~Application() override;
 
     static Application *instance() { return static_cast<Application *>(QCoreApplication::instance()); }
+    // The program's name towards the desktop: desktop entry, icon, window class.
+    static QString desktopId() { return QStringLiteral("org.quillo.Quillo"); }
 
     void setTitle(const QString &title);
     QString title() const { return m_title; }

@@ -1,15 +1,23 @@
 #pragma once
 #include "trayicon.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QSystemTrayIcon>
+
+class QMouseEvent;
+class QWidget;
 
 namespace quillo::platform {
 
-// The desktop's notification area through QSystemTrayIcon. On X11 the icon is a small
-// window of Qt's; its mouse events are read directly so that a double-click with any
-// button restores and the menu comes on the right button's release, as users of the
-// program know it. Where the icon has no such window (a StatusNotifierItem host), Qt's
-// own activation reasons stand in.
+// The desktop's notification area through QSystemTrayIcon. Qt takes one of two roads:
+// - XEmbed: the icon is a small window of Qt's; its mouse events are read directly so
+//   that a double-click with any button restores and the menu comes on the right
+//   button's release, as users of the program know it;
+// - StatusNotifierItem (D-Bus), where a watcher is on the session bus: the host sends
+//   clicks as Activate, SecondaryActivate and ContextMenu(x, y) and may show the
+//   exported menu itself. Activations restore; ContextMenu opens the menu at the
+//   point the host gave.
 class SystemTrayIcon final : public TrayIcon {
     Q_OBJECT
 public:
@@ -19,15 +27,20 @@ public:
     void show() override;
     void hide() override;
     bool isVisible() const override;
+    void setContextMenu(QMenu *menu) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    bool isSecondRightClick(const QMouseEvent *mouse) const;
 
     QSystemTrayIcon m_icon;
-    bool m_ownMouseHandling = false;
+    QPointer<QWidget> m_iconWindow; // XEmbed only
+    QPointer<QMenu> m_menu;
+    QElapsedTimer m_sinceRightRelease;
+    QElapsedTimer m_sinceDoubleClick;
 };
 
 } // namespace quillo::platform

@@ -3,6 +3,7 @@
 #include <QPoint>
 
 class QIcon;
+class QMenu;
 
 namespace quillo::platform {
 
@@ -17,9 +18,16 @@ public:
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
+    // The icon's menu, for hosts that show it themselves (StatusNotifierItem hosts read
+    // it over D-Bus). The window still pops it up itself on rightButtonReleased.
+    virtual void setContextMenu(QMenu *) {}
 
 signals:
+    // A double-click with any button, or the host's activation of the icon where the
+    // host reports clicks instead of buttons.
     void doubleClicked();
+    // The right button went up over the icon, or the host asked for the icon's menu at
+    // this point.
     void rightButtonReleased(QPoint globalPos);
 };
 
