@@ -9,17 +9,18 @@ CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 
 # Every Debian package the build, the program and the tests need; `make` installs the
 # missing ones. The test `packages` checks these lists against what CMake asks for.
-#   build: compiler, CMake, Qt (Core, Gui, Widgets, Test; Svg renders the icons), xcb
+#   build: compiler, CMake, Qt (Core, Gui, Widgets, DBus, Test; Svg renders the icons), xcb
 BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
   libgl-dev libxcb1-dev
 #   run: the X platform plugin, the opener of files and links and its file types, a font
 RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
-#   test: a private X desktop (server, window manager, panel) and its tools, a Korean font
-#   for the ko_KR time picker tests (Qt reads locales from its own data: no system locales
-#   to generate), the fuzzer's compiler, the package and desktop-entry checks, the Windows
-#   resource compiler
+#   test: a private X desktop (server, window manager, panels: tint2 and, for the D-Bus
+#   tray on a private session bus, Xfce's) and its tools, a Korean font for the ko_KR time
+#   picker tests (Qt reads locales from its own data: no system locales to generate), the
+#   fuzzer's compiler, the package and desktop-entry checks, the Windows resource compiler
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
-  clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev
+  clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev \
+  dbus xfce4-panel
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

@@ -232,7 +232,40 @@ public:
             ids << QString::number(*reinterpret_cast<const quint32 *>(value.constData() + i));
         return ids;
     }
+    // The smallest rectangle of `area` holding every pixel within `tolerance` of the
+    // colour red, green, blue in each channel; empty when there is none.
+    QRect areaOfColour(const QRect &area, int red, int green, int blue, int tolerance = 0) const
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(area.x()), qint16(area.y()),
+                               quint16(area.width()), quint16(area.height()), ~0u), nullptr);
+        QRect found;
+        if (image && xcb_get_image_data_length(image) >= area.width() * area.height() * 4) {
+            const uint8_t *p = xcb_get_image_data(image); // 32 bits a pixel: blue, green, red, unused
+            auto near = [tolerance](int a, int b) { return qAbs(a - b) <= tolerance; };
+            for (int y = 0; y < area.height(); ++y)
+                for (int x = 0; x < area.width(); ++x) {
+                    const uint8_t *px = p + 4 * (y * area.width() + x);
+                    if (near(px[2], red) && near(px[1], green) && near(px[0], blue))
+                        found |= QRect(area.x() + x, area.y() + y, 1, 1);
+                }
+        }
+        std::free(image);
+        return found;
+    }
     void key(const QString &keys) const { run("xdotool", {"key", keys}); }
+    // Moves the pointer there and clicks `count` times with a person's pace.
+    void click(QPoint at, int button = 1, int count = 1) const
+    {
+        run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                        QString::number(count), "--delay", "80", QString::number(button)});
+    }
+    // Starts a program that lives as long as the display (a panel and its helpers).
+    void start(const QString &program, const QStringList &args,
+               const std::function<void(QProcessEnvironment &)> &adjust = {})
+    {
+        startDaemon(program, args, adjust);
+    }
     void activate(const QString &id) const { run("xdotool", {"windowactivate", "--sync", id}); }
     bool screenshot(const QString &path) const
     {
@@ -240,10 +273,14 @@ public:
     }
 
 private:
-    void startDaemon(const QString &program, const QStringList &args)
+    void startDaemon(const QString &program, const QStringList &args,
+                     const std::function<void(QProcessEnvironment &)> &adjust = {})
     {
         auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(environment());
+        QProcessEnvironment env = environment();
+        if (adjust)
+            adjust(env);
+        p->setProcessEnvironment(env);
         p->setStandardOutputFile(QProcess::nullDevice());
         p->setStandardErrorFile(QProcess::nullDevice());
         p->start(program, args);

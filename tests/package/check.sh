@@ -10,6 +10,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 id=org.quillo.Quillo
 desktop-file-validate "$build/$id.desktop"
 appstreamcli validate --no-net "$src/app/linux/$id.metainfo.xml"
+# One name everywhere: the entry's icon and window class (the program sets the same as its
+# desktop file name and X class), the AppStream id and launchable.
+grep -qx "Icon=$id" "$build/$id.desktop" || fail "desktop entry's icon is not $id"
+grep -qx "StartupWMClass=$id" "$build/$id.desktop" || fail "desktop entry's StartupWMClass is not $id"
+grep -q "<id>$id</id>" "$src/app/linux/$id.metainfo.xml" || fail "AppStream id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$src/app/linux/$id.metainfo.xml" || fail "AppStream launchable"
+grep -q "QStringLiteral(\"$id\")" "$src/platform/application.h" || fail "the program's desktop id is not $id"
 
 ( cd "$build" && cpack -G DEB >/dev/null )
 deb=$(realpath "$(ls -t "$build"/quillo_*_*.deb | head -n 1)")
