@@ -15,12 +15,13 @@ BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-svg
 #   run: the X platform plugin, the opener of files and links and its file types, a font
 RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   test: a private X desktop (server, window manager, panels: tint2 and, for the D-Bus
-#   tray on a private session bus, Xfce's) and its tools, a Korean font for the ko_KR time
-#   picker tests (Qt reads locales from its own data: no system locales to generate), the
-#   fuzzer's compiler, the package and desktop-entry checks, the Windows resource compiler
+#   tray on a private session bus, Xfce's), a Wayland compositor and Qt's Wayland platform,
+#   and their tools, a Korean font for the ko_KR time picker tests (Qt reads locales from
+#   its own data: no system locales to generate), the fuzzer's compiler, the package and
+#   desktop-entry checks, the Windows resource compiler
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
   clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev \
-  dbus xfce4-panel
+  dbus xfce4-panel weston qt6-wayland
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
