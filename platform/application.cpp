@@ -38,9 +38,9 @@ char **programArguments(char *program)
 Application::Application(int &, char **argv)
     : QApplication(programArgc, programArguments(argv[0]))
 {
-    // One name ties the windows (X class, Wayland app id), the desktop entry, its icon
-    // and the software centre's entry together.
-    setApplicationName(desktopId());
+    // The desktop entry's name: it ties the Wayland app id to the entry, its icon and the
+    // software centre's entry. (X windows carry the title as their class, which the entry
+    // names as its StartupWMClass.)
     setDesktopFileName(desktopId());
     // Hiding into the notification area leaves no window open; only the main
     // form's close ends the program.
@@ -72,6 +72,8 @@ Application::~Application()
 void Application::setTitle(const QString &title)
 {
     m_title = title;
+    // Also the class of the X windows and the fallback name of untitled ones.
+    setApplicationName(title);
     setApplicationDisplayName(QString());
     m_barButton->setWindowTitle(title);
 }

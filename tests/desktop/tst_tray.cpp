@@ -269,7 +269,7 @@ private slots:
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QCOMPARE(display.property(main, "WM_CLASS"), QString("WM_CLASS(STRING) = \"quillo\", \"org.quillo.Quillo\""));
+        QCOMPARE(display.property(main, "WM_CLASS"), QString("WM_CLASS(STRING) = \"quillo\", \"Quillo\""));
     }
 
     // XEmbed: a single right click still opens the menu at the pointer, without restoring.
@@ -313,7 +313,7 @@ private slots:
         WatcherDesktop desk;
         QVERIFY2(desk.quillo, "the test watcher did not start");
         QVERIFY2(!desk.item.isEmpty(), "the program did not register with the watcher");
-        QCOMPARE(dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Id").toString(), QString("org.quillo.Quillo"));
+        QCOMPARE(dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Id").toString(), QString("Quillo"));
         QCOMPARE(dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Status").toString(), QString("Active"));
         const QString menuPath = qvariant_cast<QDBusObjectPath>(
             dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Menu")).path();

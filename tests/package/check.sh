@@ -10,10 +10,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 id=org.quillo.Quillo
 desktop-file-validate "$build/$id.desktop"
 appstreamcli validate --no-net "$src/app/linux/$id.metainfo.xml"
-# One name everywhere: the entry's icon and window class (the program sets the same as its
-# desktop file name and X class), the AppStream id and launchable.
+# One name everywhere: the entry's icon, the AppStream id and launchable, the program's
+# desktop file name (its Wayland app id); the entry's StartupWMClass is the X windows' class.
 grep -qx "Icon=$id" "$build/$id.desktop" || fail "desktop entry's icon is not $id"
-grep -qx "StartupWMClass=$id" "$build/$id.desktop" || fail "desktop entry's StartupWMClass is not $id"
+grep -qx "StartupWMClass=Quillo" "$build/$id.desktop" || fail "desktop entry's StartupWMClass is not the program's X class"
 grep -q "<id>$id</id>" "$src/app/linux/$id.metainfo.xml" || fail "AppStream id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$src/app/linux/$id.metainfo.xml" || fail "AppStream launchable"
 grep -q "QStringLiteral(\"$id\")" "$src/platform/application.h" || fail "the program's desktop id is not $id"
