@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessible.h"
 #include "barbutton.h"
 #include "error.h"
 #include "services.h"
@@ -36,6 +37,7 @@ Application::Application(int &, char **argv)
     m_caretRest->start();
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
+    installAccessibility();
 }
 
 Application::~Application()
@@ -59,6 +61,26 @@ QWidget *Application::owner() const
 bool Application::isProgramWindow(const QWidget *widget) const
 {
     return widget && widget->isWindow() && widget->parentWidget() == m_barButton;
+}
+
+void Application::keepUsableUnderModalWindows(QWidget *window)
+{
+    // A window-modal box blocks every window that shares an ancestor with it. The
+    // window stays the taskbar entry's child (hidden and destroyed with the others),
+    // but its native window gets no parent, so no modal box of the program is its kin.
+    window->installEventFilter(this);
+    window->winId();
+    window->windowHandle()->setTransientParent(nullptr);
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    // Sent before the window is mapped: drop a parent Qt may have given it meanwhile.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        if (QWindow *window = static_cast<QWidget *>(watched)->windowHandle())
+            window->setTransientParent(nullptr);
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 void Application::minimize()

@@ -33,6 +33,10 @@ public:
     void setMainForm(QWidget *form) { m_mainForm = form; }
     QWidget *mainForm() const { return m_mainForm.data(); }
 
+    // Modal windows of the program block its other windows, but not this one: the
+    // reminder must stay answerable while the About box or a dialog is open.
+    void keepUsableUnderModalWindows(QWidget *window);
+
     // Hides every visible window of the program and its taskbar entry.
     void minimize();
     // Brings back what minimize() hid, where it was; then asks for the foreground.
@@ -59,6 +63,9 @@ public:
 signals:
     void minimized();
     void restored();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onFocusWindowChanged(QWindow *window);
