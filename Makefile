@@ -17,9 +17,9 @@ RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   test: a private X desktop (server, window manager, panel) and its tools, a Korean font
 #   for the ko_KR time picker tests (Qt reads locales from its own data: no system locales
 #   to generate), the fuzzer's compiler, the package and desktop-entry checks, the Windows
-#   resource compiler
+#   resource compiler, a dark colour scheme Qt reads (qt6ct)
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
-  clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev
+  clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev qt6ct
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

@@ -5,7 +5,9 @@
 #include "error.h"
 #include "services.h"
 #include "exceptiontext.h"
+#include "x11.h"
 
+#include <QKeyEvent>
 #include <QWindow>
 
 namespace quillo::platform {
@@ -38,6 +40,7 @@ Application::Application(int &, char **argv)
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
     installAccessibility();
+    m_heldKeys = x11::keysDown();
 }
 
 Application::~Application()
@@ -103,6 +106,8 @@ void Application::minimize()
 
 void Application::restore()
 {
+    // Keys held down now are not pressed for the windows that come back (below).
+    m_heldKeys = x11::keysDown();
     if (m_minimized) {
         m_minimized = false;
         m_barButton->showNormal();
@@ -186,6 +191,19 @@ void Application::restCaret()
     setCursorFlashTime(0); // shown steadily, no timer
 }
 
+bool Application::isHeldKey(QEvent *event)
+{
+    if (m_heldKeys.isEmpty())
+        return false;
+    const quint32 code = static_cast<QKeyEvent *>(event)->nativeScanCode();
+    if (!m_heldKeys.contains(code))
+        return false;
+    // A repeating key sends releases too: only the server knows whether it was let go.
+    if (event->type() == QEvent::KeyRelease && !x11::keysDown().contains(code))
+        m_heldKeys.remove(code);
+    return true;
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     switch (event->type()) {
@@ -193,6 +211,32 @@ bool Application::notify(QObject *receiver, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::FocusIn:
         wakeCaret();
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // A key that was already down when the windows came back repeats until it is let
+        // go (or stays down on the server for good, after a key event sent to a window):
+        // those presses are no commands, or a held F2 would hide the windows again at once.
+        if (isHeldKey(event)) {
+            event->accept(); // an override taken here keeps the shortcut from firing
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        // Every window the program owns (its forms, boxes and dialogs) stands under its one
+        // taskbar entry. Sent before the window is mapped, when the hint still counts.
+        if (receiver->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(receiver);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && widget->parentWidget()
+                && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool))
+                x11::skipTaskbar(widget);
+        }
         break;
     default:
         break;

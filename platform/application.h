@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,6 +71,7 @@ protected:
 private:
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
+    bool isHeldKey(QEvent *event);
 
     void wakeCaret();
     void restCaret();
@@ -83,6 +85,7 @@ private:
     QPointer<QWidget> m_lastActive;
     QList<QPointer<QWidget>> m_hidden;
     bool m_minimized = false;
+    QSet<quint32> m_heldKeys; // down since before the windows last came back
 };
 
 } // namespace quillo::platform
