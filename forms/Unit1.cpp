@@ -14,6 +14,7 @@
 #include "trayframes.h"
 #include "services.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLocale>
@@ -75,12 +76,18 @@ void TForm1::setUpControls()
     ui->SpeedButton4->setIcon(platform::glyph(QStringLiteral(":/pictures/about.xpm")));
     ui->SpeedButton4->setToolTip(QStringLiteral("About"));
     ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Courier")));
-    QPalette pickerPalette = ui->DateTimePicker1->palette();
-    pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
-    ui->DateTimePicker1->setPalette(pickerPalette);
+    applyPickerColours();
     m_pickerPlace = ui->DateTimePicker1->geometry();
     m_widePlace = ui->SpeedButton3->geometry();
     applyTimeSettings();
+}
+
+void TForm1::applyPickerColours()
+{
+    // The desktop's button face under its own text colour, light or dark alike.
+    QPalette pickerPalette = QApplication::palette(ui->DateTimePicker1);
+    pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
+    ui->DateTimePicker1->setPalette(pickerPalette);
 }
 
 void TForm1::createTimer()
@@ -156,7 +163,17 @@ void TForm1::createActions()
         action->setToolTip(hint);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, handler);
+        // A held key is one command: its repeats would hide the windows again the moment
+        // they come back, for as long as the key stays down.
+        action->setAutoRepeat(false);
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            // Under a modal window the message window still takes keys, but the keyed
+            // commands wait until the modal window is closed. Run has no key: a firing
+            // under a modal window runs it.
+            if (!action->shortcut().isEmpty() && QApplication::activeModalWidget())
+                return;
+            (this->*handler)();
+        });
         addAction(action);
         return action;
     };
@@ -362,6 +379,8 @@ void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
         applyTimeSettings();
+    if (event->type() == QEvent::PaletteChange)
+        applyPickerColours();
     // Where the window manager gives the window a minimise button of its own, it sends
     // the program to the notification area like the taskbar entry's minimise.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))

@@ -61,6 +61,7 @@ private:
     void startTrayAnimation();
 
     void applyTimeSettings();
+    void applyPickerColours();
     void centreOnScreen();
     void fire();
     void nextTrayFrame();

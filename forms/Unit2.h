@@ -42,10 +42,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void applyOpacity();
     void setCommentsColour(const QColor &colour);
+
+    // What the e-mail line stands on where the desktop's window colour is too dark for it.
+    static inline const QColor linkGround{0xF0, 0xF0, 0xF0};
 
     std::unique_ptr<Ui::TAboutBox> ui;
     bool m_alphaBlend = false;

@@ -4,7 +4,7 @@
 #include "controls.h"
 #include "geometry.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -27,10 +27,7 @@ TForm2::TForm2(QWidget *owner)
     setPalette(navy);
     setAutoFillBackground(true);
 
-    QPalette memo = ui->Memo1->palette();
-    memo.setColor(QPalette::Base, memo.color(QPalette::Button));
-    memo.setColor(QPalette::Text, platform::colors::windowText);
-    ui->Memo1->setPalette(memo);
+    applyMemoColours();
     ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Lucida Console"), true));
     ui->Memo1->document()->setDocumentMargin(1);
 
@@ -47,6 +44,22 @@ TForm2::~TForm2()
 {
     if (Form2 == this)
         Form2 = nullptr;
+}
+
+void TForm2::applyMemoColours()
+{
+    // The text panel has the button face and the window text of the desktop's colours
+    // (light or dark alike); only the rim is a fixed navy.
+    QPalette memo = QApplication::palette(ui->Memo1);
+    memo.setColor(QPalette::Base, memo.color(QPalette::Button));
+    ui->Memo1->setPalette(memo);
+}
+
+void TForm2::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyMemoColours();
+    QWidget::changeEvent(event);
 }
 
 void TForm2::showMessage(const QStringList &lines)

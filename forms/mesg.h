@@ -29,8 +29,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void applyMemoColours();
+
     std::unique_ptr<Ui::TForm2> ui;
     bool m_placed = false;
 };

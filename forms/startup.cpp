@@ -13,12 +13,15 @@ void createForms(platform::Application &app)
     app.setTitle(QStringLiteral("Quillo"));
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/quillo.xpm")));
 
+    // The taskbar entry is there from the start: a box that comes while the main window
+    // is created (the message file's) stands under it too.
+    app.owner()->show();
     auto *main = new TForm1(app.owner());
     app.setMainForm(main);
-    app.owner()->show();
     main->show();
 
     new TForm2(app.owner());
+    app.keepUsableUnderModalWindows(Form2);
     main->shareKeysWith(Form2);
     new TAboutBox(app.owner());
     main->messageWindowReady();

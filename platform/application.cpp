@@ -1,11 +1,14 @@
 #include "application.h"
 
+#include "accessible.h"
 #include "barbutton.h"
 #include "error.h"
 #include "services.h"
 #include "exceptiontext.h"
 #include "session.h"
+#include "x11.h"
 
+#include <QKeyEvent>
 #include <QWindow>
 
 namespace quillo::platform {
@@ -62,6 +65,8 @@ Application::Application(int &, char **argv)
     m_caretRest->start();
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
+    installAccessibility();
+    m_heldKeys = x11::keysDown();
 }
 
 Application::~Application()
@@ -88,6 +93,26 @@ bool Application::isProgramWindow(const QWidget *widget) const
     return widget && widget->isWindow() && widget->parentWidget() == m_barButton;
 }
 
+void Application::keepUsableUnderModalWindows(QWidget *window)
+{
+    // A window-modal box blocks every window that shares an ancestor with it. The
+    // window stays the taskbar entry's child (hidden and destroyed with the others),
+    // but its native window gets no parent, so no modal box of the program is its kin.
+    window->installEventFilter(this);
+    window->winId();
+    window->windowHandle()->setTransientParent(nullptr);
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    // Sent before the window is mapped: drop a parent Qt may have given it meanwhile.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        if (QWindow *window = static_cast<QWidget *>(watched)->windowHandle())
+            window->setTransientParent(nullptr);
+    }
+    return QApplication::eventFilter(watched, event);
+}
+
 void Application::minimize()
 {
     if (m_minimized)
@@ -108,6 +133,8 @@ void Application::minimize()
 
 void Application::restore()
 {
+    // Keys held down now are not pressed for the windows that come back (below).
+    m_heldKeys = x11::keysDown();
     if (m_minimized) {
         m_minimized = false;
         m_barButton->showNormal();
@@ -191,6 +218,19 @@ void Application::restCaret()
     setCursorFlashTime(0); // shown steadily, no timer
 }
 
+bool Application::isHeldKey(QEvent *event)
+{
+    if (m_heldKeys.isEmpty())
+        return false;
+    const quint32 code = static_cast<QKeyEvent *>(event)->nativeScanCode();
+    if (!m_heldKeys.contains(code))
+        return false;
+    // A repeating key sends releases too: only the server knows whether it was let go.
+    if (event->type() == QEvent::KeyRelease && !x11::keysDown().contains(code))
+        m_heldKeys.remove(code);
+    return true;
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     switch (event->type()) {
@@ -198,6 +238,32 @@ bool Application::notify(QObject *receiver, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::FocusIn:
         wakeCaret();
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // A key that was already down when the windows came back repeats until it is let
+        // go (or stays down on the server for good, after a key event sent to a window):
+        // those presses are no commands, or a held F2 would hide the windows again at once.
+        if (isHeldKey(event)) {
+            event->accept(); // an override taken here keeps the shortcut from firing
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        // Every window the program owns (its forms, boxes and dialogs) stands under its one
+        // taskbar entry. Sent before the window is mapped, when the hint still counts.
+        if (receiver->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(receiver);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && widget->parentWidget()
+                && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool))
+                x11::skipTaskbar(widget);
+        }
         break;
     default:
         break;

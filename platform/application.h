@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,6 +36,10 @@ public:
     void setMainForm(QWidget *form) { m_mainForm = form; }
     QWidget *mainForm() const { return m_mainForm.data(); }
 
+    // Modal windows of the program block its other windows, but not this one: the
+    // reminder must stay answerable while the About box or a dialog is open.
+    void keepUsableUnderModalWindows(QWidget *window);
+
     // Hides every visible window of the program and its taskbar entry.
     void minimize();
     // Brings back what minimize() hid, where it was; then asks for the foreground.
@@ -62,9 +67,13 @@ signals:
     void minimized();
     void restored();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
+    bool isHeldKey(QEvent *event);
 
     void wakeCaret();
     void restCaret();
@@ -78,6 +87,7 @@ private:
     QPointer<QWidget> m_lastActive;
     QList<QPointer<QWidget>> m_hidden;
     bool m_minimized = false;
+    QSet<quint32> m_heldKeys; // down since before the windows last came back
 };
 
 } // namespace quillo::platform

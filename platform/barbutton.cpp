@@ -1,8 +1,5 @@
 #include "barbutton.h"
 
-#include "x11.h"
-
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,21 +40,8 @@ void BarButton::closeEvent(QCloseEvent *event)
     emit closeRequested();
 }
 
-bool BarButton::eventFilter(QObject *watched, QEvent *event)
-{
-    // Sent before the window is mapped: the moment to keep it off the taskbar.
-    if (event->type() == QEvent::Show && watched->isWidgetType())
-        x11::skipTaskbar(static_cast<QWidget *>(watched));
-    return false;
-}
-
 bool BarButton::event(QEvent *event)
 {
-    if (event->type() == QEvent::ChildAdded) {
-        QObject *child = static_cast<QChildEvent *>(event)->child();
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-    }
     if (event->type() == QEvent::WindowActivate)
         QTimer::singleShot(0, this, &BarButton::activated);
     return QWidget::event(event);

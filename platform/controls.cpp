@@ -113,9 +113,9 @@ Bevel::Bevel(QWidget *parent) : QWidget(parent)
 void Bevel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setPen(palette().color(QPalette::Dark)); // the button shadow
     painter.drawLine(0, 0, width() - 1, 0);
-    painter.setPen(Qt::white);
+    painter.setPen(palette().color(QPalette::Light)); // the button highlight
     painter.drawLine(0, 1, width() - 1, 1);
 }
 
@@ -128,8 +128,8 @@ Panel::Panel(QWidget *parent) : QFrame(parent)
 void Panel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor shadow(0x80, 0x80, 0x80);
-    const QColor light(Qt::white);
+    const QColor shadow = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
     auto bevel = [&painter](QRect r, const QColor &topLeft, const QColor &bottomRight) {
         painter.setPen(topLeft);
         painter.drawLine(r.topLeft(), r.topRight());

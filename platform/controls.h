@@ -15,12 +15,11 @@
 
 namespace quillo::platform {
 
-// The colours the forms name.
+// The fixed colours the forms name. System colours (button face, window text, ...)
+// come from the palette, so they follow a dark desktop.
 namespace colors {
 inline const QColor navy{0, 0, 128};
 inline const QColor blue{0, 0, 255};
-inline const QColor buttonFace{0xF0, 0xF0, 0xF0};
-inline const QColor windowText{0, 0, 0};
 } // namespace colors
 
 // The dialog font (8 point, 11 px) and a 16 px monospace font, bold when asked:

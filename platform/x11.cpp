@@ -137,9 +137,29 @@ std::optional<Frame> frame(QWidget *window)
     return result;
 }
 
+QSet<quint32> keysDown()
+{
+    QSet<quint32> down;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return down;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return down;
+    xcb_query_keymap_reply_t *keymap =
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (!keymap)
+        return down;
+    for (quint32 code = 0; code < 256; ++code)
+        if (keymap->keys[code / 8] & (1u << (code % 8)))
+            down.insert(code);
+    free(keymap);
+    return down;
+}
 #else
 void skipTaskbar(QWidget *) {}
 std::optional<Frame> frame(QWidget *) { return std::nullopt; }
+QSet<quint32> keysDown() { return {}; }
 #endif
 
 } // namespace quillo::platform::x11

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMargins>
 #include <QRect>
+#include <QSet>
 
 #include <optional>
 
@@ -21,5 +22,9 @@ struct Frame {
 // (_NET_REQUEST_FRAME_EXTENTS), whose answer comes at once; Qt learns it only after the
 // mapping, too late to place the window right. Nothing outside X11.
 std::optional<Frame> frame(QWidget *window);
+
+// The keys the X server holds down at this moment, by key code (a key event's native
+// scan code). Empty outside X11.
+QSet<quint32> keysDown();
 
 } // namespace quillo::platform::x11

@@ -219,6 +219,31 @@ public:
         std::free(image);
         return rgb;
     }
+    // The raw pixels of a screen area, to tell whether it changed.
+    QByteArray image(const QRect &area) const
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(area.x()), qint16(area.y()),
+                               uint16_t(area.width()), uint16_t(area.height()), ~0u), nullptr);
+        QByteArray bytes;
+        if (image)
+            bytes = QByteArray(reinterpret_cast<const char *>(xcb_get_image_data(image)),
+                               xcb_get_image_data_length(image));
+        std::free(image);
+        return bytes;
+    }
+    // What a taskbar lists for a process: its managed windows not marked to be skipped.
+    QStringList taskbarEntriesOf(qint64 pid) const
+    {
+        QStringList shown;
+        for (const QString &id : clientList()) {
+            if (property(id, "_NET_WM_PID").section('=', 1).trimmed().toLongLong() != pid)
+                continue;
+            if (!property(id, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"))
+                shown << windowName(id);
+        }
+        return shown;
+    }
     QString property(const QString &id, const QString &name) const
     {
         return output("xprop", {"-id", id, name}).trimmed();

@@ -46,6 +46,33 @@ private slots:
             QVERIFY2(!accessible(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
     }
 
+    // Assistive tools list the program's windows under the application, as windows with
+    // their names, and nothing of the taskbar entry's tiny stand-in window.
+    void windowsUnderTheApplication()
+    {
+        f->start("x");
+        Form2->show();
+        QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+        QVERIFY(app);
+        QStringList names;
+        for (int i = 0; i < app->childCount(); ++i) {
+            QAccessibleInterface *window = app->child(i);
+            QVERIFY(window);
+            QVERIFY2(window->object() != Fixture::app().owner(), "the taskbar entry's window is listed");
+            QCOMPARE(app->indexOfChild(window), i);
+            names << window->text(QAccessible::Name);
+        }
+        QVERIFY2(names.contains("Quillo") && names.contains("Quillo reminder"), qPrintable(names.join(", ")));
+        for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2)}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(iface->role(), QAccessible::Window);
+            QCOMPARE(iface->parent()->role(), QAccessible::Application);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(AboutBox)->role(), QAccessible::Dialog);
+        // The main window's panel is a panel, not a second, nameless frame.
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(Form1, "Panel1"))->role(), QAccessible::Pane);
+    }
+
     void messageTextIsReadable()
     {
         f->start("Call the dentist\r\nat nine");

@@ -1,0 +1,349 @@
+// The real program as a new user meets it, where only a real X server, window manager and
+// panel show the fault: the reminder under modal windows, the taskbar entries of the
+// boxes, the way back after hiding, and a dark desktop.
+#include "desktop.h"
+
+#include <QSet>
+
+using desktop::Display;
+using desktop::Program;
+using desktop::waitFor;
+
+namespace {
+// The message window's place on the 1280 x 800 screen, and its parts.
+const QRect messageWindow(376, 288, 527, 223);
+const QRect messageMemo(376 + 1 + 2, 288 + 1 + 2, 521, 177);
+const QPoint messageOk(376 + 1 + 450 + 60, 288 + 1 + 191 + 13);
+
+// Lets go of a key held on the server's keyboard, whatever happens in the test.
+struct Release {
+    const Display &display;
+    QString key;
+    ~Release() { display.run("xdotool", {"keyup", key}); }
+};
+
+double lightness(const QString &rgb)
+{
+    const QStringList parts = rgb.split(',');
+    return parts.size() == 3 ? (parts[0].toInt() * 0.2126 + parts[1].toInt() * 0.7152 + parts[2].toInt() * 0.0722) / 255 : -1;
+}
+} // namespace
+
+class AuditTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Display> display;
+
+    void click(QPoint at, int button = 1) const
+    {
+        display->run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                                 "click", QString::number(button)});
+    }
+    void doubleClick(const QString &id) const
+    {
+        const QRect r = display->geometry(id);
+        display->run("xdotool", {"mousemove", QString::number(r.center().x()), QString::number(r.center().y()),
+                                 "click", "--repeat", "2", "--delay", "80", "1"});
+    }
+    // The main window's help menu, then its last entry, About.
+    void openAbout(const QString &main) const
+    {
+        click(display->geometry(main).topLeft() + QPoint(372, 14));
+        QThread::msleep(400);
+        display->key("Up");
+        display->key("Return");
+    }
+    // A visible window of the program that is none of these, once there is one.
+    QString newWindow(const Program &quillo, const QStringList &known, int timeoutMs = 5000) const
+    {
+        QString found;
+        waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (!known.contains(id) && display->geometry(id).width() > 1)
+                    found = id;
+            return !found.isEmpty();
+        }, timeoutMs);
+        return found;
+    }
+    // Types a time a few seconds ahead into the time picker, which has the focus at start.
+    QTime setReminder(const QString &main, int secondsAhead) const
+    {
+        display->activate(main);
+        const QTime at = QTime::currentTime().addSecs(secondsAhead);
+        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        return at;
+    }
+    bool visible(const Program &quillo, const QString &id) const
+    {
+        return display->visibleWindowsOf(quillo.pid()).contains(id);
+    }
+    static void screenshot(const Display &display, const QString &name, QRect area)
+    {
+        const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        display.run("import", {"-window", "root", "-crop",
+                               QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                               QDir(folder).filePath(name)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
+        display = std::make_unique<Display>();
+        QVERIFY2(display->isValid(), "no X server could be started");
+    }
+    void cleanupTestCase() { display.reset(); }
+
+    void reminderUnderAModalWindow_data()
+    {
+        QTest::addColumn<QString>("modal");
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("the About box, OK clicked") << "about" << false;
+        QTest::newRow("the file dialog, Return typed") << "dialog" << true;
+        QTest::newRow("the mock error over the About box, OK clicked") << "mock" << false;
+    }
+
+    // The reminder fires while a modal window is open: the message window takes the wheel,
+    // its OK and Return; the modal window stays where it is and keeps the main window blocked.
+    void reminderUnderAModalWindow()
+    {
+        QFETCH(QString, modal);
+        QFETCH(bool, byReturn);
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines << QStringLiteral("Line %1 of the message").arg(i);
+        Program quillo(*display, lines.join("\r\n").toUtf8());
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        const QStringList before = display->visibleWindowsOf(quillo.pid());
+        setReminder(main, 8);
+
+        QString box;
+        if (modal == "dialog") {
+            display->key("F3");
+            box = newWindow(quillo, before);
+        } else {
+            openAbout(main);
+            box = quillo.windowNamed("About");
+            if (modal == "mock") {
+                const QRect about = display->geometry(box);
+                click(about.topLeft() + QPoint(8 + 8 + 20, 8 + 80 + 6)); // the maker's notice
+                box = quillo.windowNamed("Error!");
+            }
+        }
+        QVERIFY2(!box.isEmpty(), "the modal window did not come up");
+        QCOMPARE(display->taskbarEntriesOf(quillo.pid()), QStringList{"Quillo"});
+        const QRect place = display->geometry(box);
+
+        const QString message = quillo.windowNamed("Form2", 15000);
+        QVERIFY2(!message.isEmpty(), "the message window did not appear");
+        QCOMPARE(display->geometry(message), messageWindow);
+        QVERIFY(visible(quillo, box));
+
+        // The wheel scrolls the memo.
+        const QByteArray text = display->image(messageMemo);
+        display->run("xdotool", {"mousemove", QString::number(messageMemo.center().x()),
+                                 QString::number(messageMemo.center().y()), "click", "--repeat", "3", "5"});
+        QVERIFY2(waitFor([&] { return display->image(messageMemo) != text; }, 3000), "the memo did not scroll");
+
+        QVERIFY(waitFor([&] { return display->pixel(messageOk.x(), messageOk.y()) != "0,0,128"; }, 9000));
+        if (byReturn) {
+            click(messageMemo.center()); // into the message window, as a user would
+            display->key("Return");
+        } else {
+            click(messageOk);
+        }
+        QVERIFY2(waitFor([&] { return !visible(quillo, message); }), "the message window did not close");
+
+        // The modal window is where it was and still holds the main window: its Exit button does nothing.
+        QVERIFY(visible(quillo, box));
+        QCOMPARE(display->geometry(box), place);
+        click(display->geometry(main).topLeft() + QPoint(421, 14));
+        QThread::msleep(800);
+        QVERIFY(!quillo.finished(0));
+        QVERIFY(visible(quillo, main) && visible(quillo, box));
+
+        display->activate(box);
+        display->key("Escape");
+        QVERIFY(waitFor([&] { return !visible(quillo, box); }));
+        if (modal == "mock") {
+            const QString about = quillo.windowNamed("About");
+            display->activate(about);
+            display->key("Escape");
+            QVERIFY(waitFor([&] { return !visible(quillo, about); }));
+        }
+        QVERIFY(visible(quillo, main));
+    }
+
+    // While the message file's box is up at the first start, and while the save box is up
+    // at the end, the taskbar lists the program once, as "Quillo".
+    void startAndSaveBoxesStayUnderTheTaskbarEntry()
+    {
+        Program quillo(*display, QByteArray(), false);
+        QDir(quillo.dir()).mkdir("default.msg"); // a folder: neither read nor written
+        const QString box = quillo.windowNamed("Error!", 8000);
+        QVERIFY(!box.isEmpty());
+        QVERIFY(waitFor([&] { return display->taskbarEntriesOf(quillo.pid()) == QStringList{"Quillo"}; }));
+        // In the middle of the screen, not at the taskbar entry's corner.
+        const QRect r = display->geometry(box);
+        QVERIFY2(qAbs(r.center().x() - 640) <= 2 && qAbs(r.center().y() - 400) <= 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(r.x()).arg(r.y())));
+        display->activate(box);
+        display->key("Return");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+
+        display->activate(main);
+        display->key("F4");
+        QString saveBox;
+        QVERIFY(waitFor([&] {
+            saveBox = quillo.windowNamed("Error!", 0);
+            return !saveBox.isEmpty();
+        }));
+        QCOMPARE(display->taskbarEntriesOf(quillo.pid()), QStringList{"Quillo"});
+        display->activate(saveBox);
+        display->key("Return");
+        QVERIFY(quillo.finished());
+    }
+
+    // Without a notification area the start fails with the exception box: it too stands
+    // under the one taskbar entry.
+    void exceptionBoxStaysUnderTheTaskbarEntry()
+    {
+        Display bare(false);
+        QVERIFY(bare.isValid());
+        Program quillo(bare, " New message");
+        QString box;
+        QVERIFY(waitFor([&] {
+            for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
+                if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
+                    box = id;
+            return !box.isEmpty();
+        }, 8000));
+        QVERIFY(waitFor([&] { return bare.taskbarEntriesOf(quillo.pid()) == QStringList{"Quillo"}; }));
+        QVERIFY(bare.property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+        bare.activate(box);
+        bare.key("Return");
+        QVERIFY(quillo.finished());
+    }
+
+    void wayBackAfterHiding_data()
+    {
+        QTest::addColumn<bool>("sentToTheWindow");
+        QTest::newRow("F2 sent to the main window's X window") << true;
+        QTest::newRow("F2 held down on the keyboard") << false;
+    }
+
+    // However the program was hidden, the tray's double-click, its "Show" and a firing
+    // bring the windows back, and they stay.
+    void wayBackAfterHiding()
+    {
+        QFETCH(bool, sentToTheWindow);
+        Program quillo(*display, " New message");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        const QString tray = quillo.trayIcon();
+        setReminder(main, 14);
+
+        Release release{*display, "F2"};
+        if (sentToTheWindow) {
+            // A key event addressed to the window: xdotool leaves the key down on the server.
+            display->run("xdotool", {"key", "--window", main, "F2"});
+        } else {
+            display->run("xdotool", {"keydown", "F2"});
+            QThread::msleep(1500); // long past the keyboard's repeat delay
+        }
+        QVERIFY(waitFor([&] { return display->visibleWindowsOf(quillo.pid()) == QStringList{tray}; }));
+
+        auto staysBack = [&](const QString &how) {
+            QVERIFY2(waitFor([&] { return visible(quillo, main); }, 3000), qPrintable(how + ": nothing came back"));
+            QThread::msleep(1500);
+            QVERIFY2(visible(quillo, main), qPrintable(how + ": the windows went again"));
+        };
+        doubleClick(tray);
+        staysBack("double-click");
+
+        const QPoint hideButton = display->geometry(main).topLeft() + QPoint(396, 14);
+        click(hideButton);
+        QVERIFY(waitFor([&] { return !visible(quillo, main); }));
+        click(display->geometry(tray).center(), 3);
+        QThread::msleep(500);
+        display->key("Up");
+        display->key("Up");
+        display->key("Return");
+        staysBack("Show");
+
+        click(hideButton);
+        QVERIFY(waitFor([&] { return !visible(quillo, main); }));
+        const QString message = quillo.windowNamed("Form2", 15000);
+        QVERIFY2(!message.isEmpty(), "the reminder did not show");
+        staysBack("the reminder");
+        QVERIFY(visible(quillo, message));
+    }
+
+    // A dark colour scheme that Qt on X reads (qt6ct): the message window's text panel and
+    // the About box's e-mail line stay readable.
+    void darkDesktop()
+    {
+        QTemporaryDir config;
+        QDir().mkpath(config.filePath("qt6ct"));
+        QFile conf(config.filePath("qt6ct/qt6ct.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n");
+        conf.close();
+        Program quillo(*display, " Call the dentist\r\nBring the blue folder", true, [&](QProcessEnvironment &env) {
+            env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
+            env.insert("XDG_CONFIG_HOME", config.path());
+        });
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        // The scheme is in force: the main window is dark.
+        const QRect client = display->geometry(main);
+        QVERIFY2(lightness(display->pixel(client.x() + 200, client.y() + 24)) < 0.3,
+                 qPrintable(display->pixel(client.x() + 200, client.y() + 24)));
+        setReminder(main, 4);
+        QThread::msleep(1100);
+        screenshot(*display, "main-window-dark.png", display->geometry(display->parentOf(main)));
+        display->key("F2");
+
+        const QString message = quillo.windowNamed("Form2", 12000);
+        QVERIFY(!message.isEmpty());
+        // A dark panel with light text on it, in the navy rim.
+        QCOMPARE(display->pixel(messageWindow.x(), messageWindow.y()), QString("0,0,128"));
+        const QString ground = display->pixel(messageMemo.right() - 10, messageMemo.bottom() - 10);
+        QVERIFY2(lightness(ground) < 0.3, qPrintable(ground));
+        double brightest = 0;
+        for (int x = messageMemo.x() + 2; x < messageMemo.x() + 120; ++x)
+            for (int y = messageMemo.y() + 2; y < messageMemo.y() + 20; y += 2)
+                brightest = std::max(brightest, lightness(display->pixel(x, y)));
+        QVERIFY2(brightest > 0.7, qPrintable(QString::number(brightest)));
+        QVERIFY(waitFor([&] { return display->pixel(messageOk.x(), messageOk.y()) != "0,0,128"; }, 9000));
+        screenshot(*display, "message-window-dark.png", messageWindow);
+        click(messageOk);
+        QVERIFY(waitFor([&] { return !visible(quillo, message); }));
+
+        openAbout(main);
+        const QString about = quillo.windowNamed("About");
+        QVERIFY(!about.isEmpty());
+        QThread::msleep(300);
+        const QRect box = display->geometry(about);
+        // The e-mail line: navy letters on a light ground of its own.
+        const QRect mail(box.x() + 8 + 8, box.y() + 8 + 104, 109, 13);
+        double lightest = 0;
+        bool navy = false;
+        for (int x = mail.x(); x < mail.right(); ++x)
+            for (int y = mail.y(); y < mail.bottom(); ++y) {
+                const QString p = display->pixel(x, y);
+                lightest = std::max(lightest, lightness(p));
+                navy = navy || p == "0,0,128";
+            }
+        QVERIFY2(navy && lightest > 0.8, qPrintable(QString::number(lightest)));
+        screenshot(*display, "about-box-dark.png", display->geometry(display->parentOf(about)));
+        display->key("Escape");
+    }
+};
+
+QTEST_GUILESS_MAIN(AuditTest)
+#include "tst_audit.moc"

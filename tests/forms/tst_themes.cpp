@@ -1,0 +1,117 @@
+// Light and dark desktops: system colours follow the palette, fixed ones stay, and every
+// text stays readable against what it is drawn on.
+#include "formstest.h"
+#include "ui_Unit2.h"
+#include "ui_mesg.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTimeEdit>
+
+#include <cmath>
+
+using fakes::Fixture;
+
+namespace {
+// How far apart two colours are for the eye: 1 (the same) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x33, 0x33, 0x33));
+    p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::Button, QColor(0x3C, 0x3C, 0x3C));
+    p.setColor(QPalette::ButtonText, QColor(0xF0, 0xF0, 0xF0));
+    p.setColor(QPalette::Light, QColor(0x5A, 0x5A, 0x5A));
+    p.setColor(QPalette::Dark, QColor(0x1E, 0x1E, 0x1E));
+    return p;
+}
+
+// What a label is drawn on: its own ground where it fills one, else its window's.
+QColor groundOf(const QLabel *label)
+{
+    return label->autoFillBackground() ? label->palette().color(QPalette::Window)
+                                       : label->window()->palette().color(QPalette::Window);
+}
+
+void checkReadable()
+{
+    const QColor navy(0, 0, 128), blue(0, 0, 255);
+    // The message window: the desktop's button face under its window text, in a navy rim.
+    QPlainTextEdit *message = Form2->form()->Memo1;
+    const QPalette desktop = QApplication::palette(message);
+    QCOMPARE(message->palette().color(QPalette::Base), desktop.color(QPalette::Button));
+    QCOMPARE(message->palette().color(QPalette::Text), desktop.color(QPalette::Text));
+    QVERIFY(contrast(message->palette().color(QPalette::Text), message->palette().color(QPalette::Base)) >= 4.5);
+    QCOMPARE(Form2->palette().color(QPalette::Window), navy);
+
+    // The About box's e-mail line keeps navy, and blue under the mouse, on a ground that carries them.
+    QLabel *mail = AboutBox->form()->Comments;
+    QCOMPARE(mail->palette().color(QPalette::WindowText), navy);
+    QVERIFY2(contrast(navy, groundOf(mail)) >= 4.5, qPrintable(groundOf(mail).name()));
+    AboutBox->CommentsMouseEnter();
+    QCOMPARE(mail->palette().color(QPalette::WindowText), blue);
+    QVERIFY2(contrast(blue, groundOf(mail)) >= 4.5, qPrintable(groundOf(mail).name()));
+    AboutBox->CommentsMouseLeave();
+    for (QLabel *label : {AboutBox->form()->ProductName, AboutBox->form()->Version, AboutBox->form()->Copyright})
+        QVERIFY(contrast(label->palette().color(QPalette::WindowText), groundOf(label)) >= 4.5);
+
+    // The main window's picker has the button face too, under the desktop's text colour.
+    auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
+    QVERIFY(contrast(picker->palette().color(QPalette::Text), picker->palette().color(QPalette::Base)) >= 4.5);
+}
+} // namespace
+
+class ThemesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+    QPalette original;
+
+private slots:
+    void initTestCase() { original = QApplication::palette(); }
+    void init() { f = std::make_unique<Fixture>(); }
+    void cleanup()
+    {
+        f.reset();
+        QApplication::setPalette(original);
+    }
+
+    void readable_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("a light desktop") << QApplication::style()->standardPalette();
+        QTest::newRow("a dark desktop") << darkPalette();
+    }
+    void readable()
+    {
+        QFETCH(QPalette, palette);
+        QApplication::setPalette(palette);
+        f->start("x");
+        checkReadable();
+    }
+
+    // The desktop turns dark while the program runs.
+    void followsAChangeOfColours()
+    {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        f->start("x");
+        QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents();
+        checkReadable();
+    }
+};
+
+QUILLO_FORMS_TEST_MAIN(ThemesTest)
+#include "tst_themes.moc"
