@@ -14,7 +14,7 @@ struct SessionEnvironment {
 // The Qt platform the program asks for, or nothing to leave it to Qt. Where a Wayland
 // session also offers X, the program runs on X: Wayland lets no program keep a window
 // above the others, place its windows or pop a menu where it likes, and the message
-// window must stay on top where the Parts put it. A platform the user chose wins.
+// window must stay on top of them. A platform the user chose wins.
 QByteArray preferredQtPlatform(const SessionEnvironment &session);
 
 } // namespace quillo
