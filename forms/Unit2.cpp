@@ -77,18 +77,6 @@ QString TAboutBox::mailLink()
            + QStringLiteral("?Subject=QuilloApplicationQuestion");
 }
 
-namespace {
-// How far apart two colours are for the eye (1 to 21; text wants 4.5 or more).
-double contrast(const QColor &a, const QColor &b)
-{
-    auto luminance = [](const QColor &c) {
-        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-} // namespace
 
 void TAboutBox::setCommentsColour(const QColor &colour)
 {
@@ -97,8 +85,8 @@ void TAboutBox::setCommentsColour(const QColor &colour)
     // The link keeps its fixed navy and blue. On a dark desktop, where they would vanish
     // into the panel, the line gets a light ground of its own to stand on.
     const QColor ground = QApplication::palette(this).color(QPalette::Window);
-    const bool ownGround = contrast(platform::colors::navy, ground) < 4.5
-                           || contrast(platform::colors::blue, ground) < 4.5;
+    const bool ownGround = platform::contrast(platform::colors::navy, ground) < 4.5
+                           || platform::contrast(platform::colors::blue, ground) < 4.5;
     palette.setColor(QPalette::Window, ownGround ? linkGround : ground);
     ui->Comments->setAutoFillBackground(ownGround);
     ui->Comments->setPalette(palette);

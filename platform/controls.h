@@ -22,6 +22,10 @@ inline const QColor navy{0, 0, 128};
 inline const QColor blue{0, 0, 255};
 } // namespace colors
 
+// How far apart two colours are for the eye: 1 (the same) to 21 (black on white); text
+// wants 4.5 or more against its ground.
+double contrast(const QColor &a, const QColor &b);
+
 // The dialog font (8 point, 11 px) and a 16 px monospace font, bold when asked:
 // "Courier" or "Lucida Console" where installed, else the closest faces that are.
 QFont dialogFont();

@@ -355,6 +355,19 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
+// A picture for the documentation, when asked for with QUILLO_SCREENSHOTS=folder, taken
+// after `settleMs` (a tick, say, so that the caption shows the time).
+inline void documentationShot(const Display &display, int settleMs, const QString &name, QRect area)
+{
+    const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QThread::msleep(settleMs);
+    display.run("import", {"-window", "root", "-crop",
+                           QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                           QDir(folder).filePath(name)});
+}
+
 // The real program, started in a folder of its own on a display.
 class Program {
 public:

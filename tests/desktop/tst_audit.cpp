@@ -76,15 +76,6 @@ class AuditTest : public QObject {
     {
         return display->visibleWindowsOf(quillo.pid()).contains(id);
     }
-    static void screenshot(const Display &display, const QString &name, QRect area)
-    {
-        const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        display.run("import", {"-window", "root", "-crop",
-                               QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                               QDir(folder).filePath(name)});
-    }
 
 private slots:
     void initTestCase()
@@ -305,7 +296,7 @@ private slots:
                  qPrintable(display->pixel(client.x() + 200, client.y() + 24)));
         setReminder(main, 4);
         QThread::msleep(1100);
-        screenshot(*display, "main-window-dark.png", display->geometry(display->parentOf(main)));
+        desktop::documentationShot(*display, 0, "main-window-dark.png", display->geometry(display->parentOf(main)));
         display->key("F2");
 
         const QString message = quillo.windowNamed("Form2", 12000);
@@ -320,7 +311,7 @@ private slots:
                 brightest = std::max(brightest, lightness(display->pixel(x, y)));
         QVERIFY2(brightest > 0.7, qPrintable(QString::number(brightest)));
         QVERIFY(waitFor([&] { return display->pixel(messageOk.x(), messageOk.y()) != "0,0,128"; }, 9000));
-        screenshot(*display, "message-window-dark.png", messageWindow);
+        desktop::documentationShot(*display, 0, "message-window-dark.png", messageWindow);
         click(messageOk);
         QVERIFY(waitFor([&] { return !visible(quillo, message); }));
 
@@ -340,7 +331,7 @@ private slots:
                 navy = navy || p == "0,0,128";
             }
         QVERIFY2(navy && lightest > 0.8, qPrintable(QString::number(lightest)));
-        screenshot(*display, "about-box-dark.png", display->geometry(display->parentOf(about)));
+        desktop::documentationShot(*display, 0, "about-box-dark.png", display->geometry(display->parentOf(about)));
         display->key("Escape");
     }
 };

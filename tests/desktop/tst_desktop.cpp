@@ -50,17 +50,6 @@ class DesktopTest : public QObject {
     {
         return display->geometry(display->parentOf(id));
     }
-    // Pictures for the documentation, when asked for with QUILLO_SCREENSHOTS=folder.
-    static void screenshot(const Display &display, const QString &name, QRect area)
-    {
-        const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QThread::msleep(1100); // one tick: the caption shows the time
-        display.run("import", {"-window", "root", "-crop",
-                               QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                               QDir(folder).filePath(name)});
-    }
 
 private slots:
     void initTestCase()
@@ -167,7 +156,7 @@ private slots:
         // The time picker has the focus, its hours selected; each full field moves on.
         const QTime at = QTime::currentTime().addSecs(5);
         display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
-        screenshot(*display, "main-window.png", frameOf(main));
+        desktop::documentationShot(*display, 1100, "main-window.png", frameOf(main));
         display->key("F2");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
 
@@ -191,7 +180,7 @@ private slots:
         QCOMPARE(pixel(ok.x(), ok.y()), QString("0,0,128"));
         QVERIFY(waitFor([&] { return pixel(ok.x(), ok.y()) != QString("0,0,128"); }, 9000));
         QVERIFY2(firedAt.msecsTo(QTime::currentTime()) >= 4000, "the OK button came too early");
-        screenshot(*display, "message-window.png", QRect(376, 288, 527, 223));
+        desktop::documentationShot(*display, 1100, "message-window.png", QRect(376, 288, 527, 223));
         display->run("xdotool", {"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
         QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(message); }));
     }
@@ -270,7 +259,7 @@ private slots:
         QCOMPARE(box.size(), QSize(298, 213));
         const QRect aboutFrame = frameOf(about);
         QCOMPARE(aboutFrame.topLeft(), QPoint((1280 - aboutFrame.width()) / 2, (800 - aboutFrame.height()) / 2));
-        screenshot(*display, "about-box.png", frameOf(about));
+        desktop::documentationShot(*display, 1100, "about-box.png", frameOf(about));
         QVERIFY(!display->property(about, "_NET_WM_WINDOW_OPACITY").contains("= "));
 
         const QString x = QString::number(box.x() + 48), y = QString::number(box.y() + 44);

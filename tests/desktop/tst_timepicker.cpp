@@ -81,16 +81,6 @@ class TimePickerDesktopTest : public QObject {
 
     // The window manager's frame around a window.
     QRect frameOf(const QString &id) const { return display->geometry(display->parentOf(id)); }
-    // A picture for the documentation, when QUILLO_SCREENSHOTS names a folder.
-    void screenshot(const QString &name, const QRect &area) const
-    {
-        const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
-        if (folder.isEmpty() || name.isEmpty())
-            return;
-        display->run("import", {"-window", "root", "-crop",
-                                QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                                QDir(folder).filePath(name)});
-    }
 
 private slots:
     void initTestCase()
@@ -219,7 +209,8 @@ private slots:
                                              "click", "--repeat", QString::number(steps), "--delay", "40", "1"});
             }
         }
-        screenshot(picture, frameOf(main));
+        if (!picture.isEmpty())
+            desktop::documentationShot(*display, 0, picture, frameOf(main));
         display->key("F2");
         QVERIFY2(secondsBetween(QTime::currentTime(), at) >= 2, "setting the time took too long to test the reminder");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));

@@ -1,5 +1,6 @@
 // Light and dark desktops: system colours follow the palette, fixed ones stay, and every
 // text stays readable against what it is drawn on.
+#include "controls.h"
 #include "formstest.h"
 #include "ui_Unit2.h"
 #include "ui_mesg.h"
@@ -12,18 +13,9 @@
 #include <cmath>
 
 using fakes::Fixture;
+using quillo::platform::contrast;
 
 namespace {
-// How far apart two colours are for the eye: 1 (the same) to 21 (black on white).
-double contrast(const QColor &a, const QColor &b)
-{
-    auto luminance = [](const QColor &c) {
-        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QPalette darkPalette()
 {
