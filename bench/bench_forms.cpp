@@ -92,10 +92,10 @@ private slots:
         const QString path = dir.filePath("default.msg");
         QVERIFY(quillo::writeMessageFile(path, file));
         QBENCHMARK {
-            const quillo::MessageText text = quillo::decodeMessage(*quillo::readMessageFile(path));
+            const quillo::MessageText text = quillo::decodeMessage(quillo::readMessageFile(path).bytes);
             quillo::writeMessageFile(path, quillo::encodeMessage(text.text, text.encoding));
         }
-        QCOMPARE(*quillo::readMessageFile(path), file);
+        QCOMPARE(quillo::readMessageFile(path).bytes, file);
     }
 };
 

@@ -317,13 +317,13 @@ void TForm1::About1Click()
 
 void TForm1::FormCreate()
 {
-    const std::optional<QByteArray> bytes = quillo::readMessageFile(messageFileName);
-    if (!bytes) {
+    quillo::ReadResult file = quillo::readMessageFile(messageFileName);
+    if (file.status != quillo::ReadStatus::Read) {
         platform::showMessageBox({this, QStringLiteral("Cannot open/read config file..."),
                                   QStringLiteral("Error!"), platform::MessageIcon::None});
         return;
     }
-    const quillo::MessageText message = quillo::decodeMessage(*bytes);
+    const quillo::MessageText message = quillo::decodeMessage(std::move(file.bytes));
     m_messageEncoding = message.encoding;
     ui->Memo1->setPlainText(message.text);
 }

@@ -1,6 +1,7 @@
 #include "messagefile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,13 +9,20 @@
 
 #include <QRandomGenerator>
 
+#include <QCryptographicHash>
+
 #include <csignal>
 #include <functional>
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+using quillo::ReadStatus;
 using quillo::TextEncoding;
 
 namespace {
@@ -36,11 +44,21 @@ bool created(const QString &path, const QByteArray &bytes)
 }
 
 // Runs a check in a child process; under an ordinary user's id when this runs as root,
-// since root writes where nobody else may. True when the check held.
-bool inChild(const std::function<bool()> &check, bool dropRoot)
+// since root writes where nobody else may. True when the check held within the time
+// (and, for boundedMemory, within 1 GiB of address space).
+bool inChild(const std::function<bool()> &check, bool dropRoot, int seconds = 60,
+             bool boundedMemory = false)
 {
     const pid_t pid = fork();
     if (pid == 0) {
+        alarm(unsigned(seconds));
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's shadow memory needs the address space
+        const rlimit oneGiB{1ul << 30, 1ul << 30};
+        if (boundedMemory && setrlimit(RLIMIT_AS, &oneGiB) != 0)
+            _exit(4);
+#else
+        Q_UNUSED(boundedMemory)
+#endif
         if (dropRoot && geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(3);
@@ -58,11 +76,30 @@ void openUp(const QTemporaryDir &dir)
     if (geteuid() == 0)
         QVERIFY(chown(QFile::encodeName(dir.path()).constData(), 65534, 65534) == 0);
 }
+
+void setFolderWritable(const QString &folder, bool writable)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner
+                                      | (writable ? QFile::WriteOwner : QFile::Permissions()));
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
 } // namespace
 
 class MessageFileTest : public QObject {
     Q_OBJECT
+    // Recovery files of in-place saves go here, in a folder any user of the tests may use.
+    QTemporaryDir stateHome;
+
 private slots:
+    void initTestCase()
+    {
+        openUp(stateHome);
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
+    }
     void roundTrip_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -85,13 +122,25 @@ private slots:
                                << QByteArray("Gr\xc3\xbc\xc3\x9f dich \xe2\x82\xac \xf0\x9f\x98\x80");
         QTest::newRow("UTF-8 byte-order mark kept") << QByteArray("\xef\xbb\xbfhi") << QChar(0xFEFF) + QString("hi")
                                                     << QByteArray("\xef\xbb\xbfhi");
-        QTest::newRow("Windows-1252") << QByteArray("Gr\xfc\xdf\x80 \x93q\x94\r\n") << QString::fromLatin1("Gr\xfc\xdf\x80 \x93q\x94\n")
-                                      << QByteArray("Gr\xfc\xdf\x80 \x93q\x94\r\n");
-        QTest::newRow("broken UTF-8 sequence") << QByteArray("a\xe2\x82 b") << QString::fromLatin1("a\xe2\x82 b")
+        QTest::newRow("Windows-1252 shows euro, quotes and dashes")
+            << QByteArray("Gr\xfc\xdf\x80 \x93q\x94 \x96 \x97 \x85\r\n") << QString::fromUtf8("Grüß€ “q” – — …\n")
+            << QByteArray("Gr\xfc\xdf\x80 \x93q\x94 \x96 \x97 \x85\r\n");
+        QTest::newRow("Windows-1252 letters of 0x8A to 0x9F")
+            << QByteArray("\x8a\x8c\x8e\x9a\x9c\x9e\x9f\x83\x99") << QString::fromUtf8("ŠŒŽšœžŸƒ™")
+            << QByteArray("\x8a\x8c\x8e\x9a\x9c\x9e\x9f\x83\x99");
+        QTest::newRow("the five unassigned Windows-1252 bytes kept")
+            << QByteArray("a\x81" "b\x8d" "c\x8f" "d\x90" "e\x9d" "f")
+            << QString::fromUtf16(u"a\u0081b\u008dc\u008fd\u0090e\u009df")
+            << QByteArray("a\x81" "b\x8d" "c\x8f" "d\x90" "e\x9d" "f");
+        QTest::newRow("broken UTF-8 sequence") << QByteArray("a\xe2\x82 b") << QString::fromUtf16(u"a\u00e2\u201a b")
                                                << QByteArray("a\xe2\x82 b");
-        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString::fromLatin1("\xed\xa0\x80")
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf8("í\u00a0€")
                                            << QByteArray("\xed\xa0\x80");
-        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString::fromLatin1("\xc0\xaf") << QByteArray("\xc0\xaf");
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString::fromUtf8("À¯") << QByteArray("\xc0\xaf");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QString::fromUtf8("ô\u0090€€")
+                                         << QByteArray("\xf4\x90\x80\x80");
+        QTest::newRow("sequence cut at the end") << QByteArray("ab\xc3") << QString::fromUtf8("abÃ") << QByteArray("ab\xc3");
+        QTest::newRow("UTF-8 noncharacter") << QByteArray("\xef\xbf\xbe") << QString(QChar(0xFFFE)) << QByteArray("\xef\xbf\xbe");
     }
     void roundTrip()
     {
@@ -103,12 +152,36 @@ private slots:
         QCOMPARE(quillo::encodeMessage(message.text, message.encoding), saved);
     }
 
-    void latin1TextThatNoLongerFits()
+    // Typed into a Windows-1252 text: what the code page has stays 8-bit, anything else
+    // turns the whole file into UTF-8.
+    void typedIntoWindows1252_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("euro sign") << QString::fromUtf8(" 5 €") << QByteArray("caf\xe9 5 \x80");
+        QTest::newRow("curly quotes") << QString::fromUtf8(" “x”") << QByteArray("caf\xe9 \x93x\x94");
+        QTest::newRow("Greek letter") << QString::fromUtf8(" Ω") << QByteArray("caf\xc3\xa9 \xce\xa9");
+        QTest::newRow("C1 control with no byte there") << QString(QChar(0x80)) << QByteArray("caf\xc3\xa9\xc2\x80");
+    }
+    void typedIntoWindows1252()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
         const quillo::MessageText message = quillo::decodeMessage("caf\xe9");
-        QCOMPARE(message.encoding, TextEncoding::Latin1);
-        QCOMPARE(quillo::encodeMessage(message.text + QString::fromUtf8(" €"), message.encoding),
-                 QByteArray("caf\xc3\xa9 \xe2\x82\xac"));
+        QCOMPARE(message.encoding, TextEncoding::Windows1252);
+        QCOMPARE(quillo::encodeMessage(message.text + typed, message.encoding), saved);
+    }
+
+    void everyByteComesBack()
+    {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                all += char(b);
+        const quillo::MessageText message = quillo::decodeMessage(all);
+        QCOMPARE(message.encoding, TextEncoding::Windows1252);
+        QCOMPARE(message.text.size(), all.size());
+        QCOMPARE(quillo::encodeMessage(message.text, message.encoding), all);
     }
 
     void largeFile()
@@ -128,11 +201,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("default.msg");
-        QVERIFY(!quillo::readMessageFile(path)); // missing
+        QCOMPARE(quillo::readMessageFile(path).status, ReadStatus::Missing);
 
         QVERIFY(quillo::writeMessageFile(path, "new\r\n"));
         QCOMPARE(bytesOf(path), QByteArray("new\r\n"));
-        QCOMPARE(*quillo::readMessageFile(path), QByteArray("new\r\n"));
+        QCOMPARE(quillo::readMessageFile(path).status, ReadStatus::Read);
+        QCOMPARE(quillo::readMessageFile(path).bytes, QByteArray("new\r\n"));
         QVERIFY(quillo::writeMessageFile(path, QByteArray()));
         QCOMPARE(QFileInfo(path).size(), 0);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{"default.msg"});
@@ -143,7 +217,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("default.msg");
         QVERIFY(QDir(dir.path()).mkdir("default.msg"));
-        QVERIFY(!quillo::readMessageFile(path));
+        QCOMPARE(quillo::readMessageFile(path).status, ReadStatus::Refused);
         QVERIFY(!quillo::writeMessageFile(path, "x"));
         QVERIFY(QFileInfo(path).isDir());
     }
@@ -205,7 +279,7 @@ private slots:
             if (folderReadOnly)
                 QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
             const bool done = saving ? quillo::writeMessageFile(path, "new")
-                                     : quillo::readMessageFile(path).has_value();
+                                     : quillo::readMessageFile(path).status == ReadStatus::Read;
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             return done == succeeds && (!saving || bytesOf(path) == left);
         }, true));
@@ -258,6 +332,345 @@ private slots:
         umount2(target.constData(), MNT_DETACH);
         QVERIFY(!saved);
         QCOMPARE(now, QByteArray("earlier\r\n").repeated(10'000));
+    }
+
+    // Only a regular file of bounded size is read, and nothing makes the read wait or
+    // fill memory: each case is read in a child given ten seconds and 1 GiB.
+    void whatIsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a FIFO is refused at once") << "fifo" << int(ReadStatus::Refused);
+        QTest::newRow("a link to /dev/zero is refused") << "zero" << int(ReadStatus::Refused);
+        QTest::newRow("a link to /dev/urandom is refused") << "urandom" << int(ReadStatus::Refused);
+        QTest::newRow("a socket is refused") << "socket" << int(ReadStatus::Refused);
+        QTest::newRow("a 2 GB sparse file with 9 bytes of text is refused") << "sparse" << int(ReadStatus::Refused);
+        QTest::newRow("50 MB on one line is refused") << "50 MB line" << int(ReadStatus::Refused);
+        QTest::newRow("one byte over the size limit is refused") << "over limit" << int(ReadStatus::Refused);
+        QTest::newRow("exactly the size limit in short lines is read") << "at limit" << int(ReadStatus::Read);
+        QTest::newRow("a line one byte over the line limit is refused") << "long line" << int(ReadStatus::Refused);
+        QTest::newRow("a line at the line limit is read") << "line at limit" << int(ReadStatus::Read);
+        QTest::newRow("a long line after a zero byte is not text") << "after zero" << int(ReadStatus::Read);
+        QTest::newRow("a dangling link is missing") << "dangling" << int(ReadStatus::Missing);
+    }
+    void whatIsRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        const QByteArray name = QFile::encodeName(path);
+        auto fileOf = [&](qint64 size, auto fill) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            fill(f, size);
+        };
+        QByteArray expected;
+        if (kind == "fifo") {
+            QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        } else if (kind == "zero" || kind == "urandom") {
+            QVERIFY(QFile::link("/dev/" + kind, path));
+        } else if (kind == "socket") {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+            memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            QCOMPARE(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+            close(fd);
+        } else if (kind == "sparse") {
+            fileOf(0, [](QFile &f, qint64) { f.write("9 bytes!\n"); QVERIFY(f.resize(2'000'000'000)); });
+        } else if (kind == "50 MB line") {
+            fileOf(0, [](QFile &f, qint64) { f.write(QByteArray(50'000'000, 'x')); });
+        } else if (kind == "over limit" || kind == "at limit") {
+            const qint64 size = quillo::maxMessageFileBytes + (kind == "over limit" ? 1 : 0);
+            expected = QByteArray("short line\r\n").repeated(size / 12 + 1).left(size);
+            put(path, expected);
+        } else if (kind == "long line" || kind == "line at limit") {
+            const qint64 line = quillo::maxMessageFileLineBytes + (kind == "long line" ? 1 : 0);
+            expected = "first\r\n" + QByteArray(line, 'x') + "\r\nlast";
+            put(path, expected);
+        } else if (kind == "after zero") {
+            expected = "text" + QByteArray(1, '\0') + QByteArray(quillo::maxMessageFileLineBytes * 2, 'x');
+            put(path, expected);
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(dir.filePath("gone"), path));
+        }
+        QVERIFY2(inChild([&] {
+            const quillo::ReadResult read = quillo::readMessageFile(path);
+            return int(read.status) == status
+                   && read.bytes == (status == int(ReadStatus::Read) ? expected : QByteArray());
+        }, false, 10, true), qPrintable(kind));
+    }
+
+    // A save never replaces what is not a regular file (through a link either).
+    void writesOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "link";
+    }
+    void writesOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        const QString fifo = kind == "link" ? dir.filePath("pipe") : path;
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == "link")
+            QVERIFY(QFile::link(fifo, path));
+        quillo::MessageFile file(path);
+        QVERIFY(!quillo::writeMessageFile(path, "x"));
+        QVERIFY(!file.save("x"));
+        struct stat st = {};
+        QCOMPARE(stat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+
+    // Two copies of the program share one file: the last save decides what it holds, but
+    // the text it replaces goes to the backup when the saving copy never saw it.
+    void twoCopiesKeepWhatTheyReplace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        const QString backup = dir.filePath("default.msg.bak");
+        put(path, "start");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        quillo::MessageFile a(path), b(path);
+        QCOMPARE(a.load().bytes, QByteArray("start"));
+        QCOMPARE(b.load().bytes, QByteArray("start"));
+
+        QVERIFY(a.save("typed in A"));
+        QVERIFY(!QFile::exists(backup)); // A replaced what it had loaded itself
+        QVERIFY(b.save("closed B"));
+        QCOMPARE(bytesOf(path), QByteArray("closed B"));
+        QCOMPARE(bytesOf(backup), QByteArray("typed in A"));
+        QCOMPARE(QFile::permissions(backup), QFile::permissions(path)); // as private as the file
+
+        QVERIFY(b.save("B again")); // B saw its own text: no new backup
+        QCOMPARE(bytesOf(backup), QByteArray("typed in A"));
+        QVERIFY(a.save("A again")); // A never saw "B again": it replaces the older backup
+        QCOMPARE(bytesOf(backup), QByteArray("B again"));
+
+        put(path, "changed by hand");
+        QVERIFY(a.save("A again")); // the same bytes as on disk would lose nothing, but these differ
+        QCOMPARE(bytesOf(backup), QByteArray("changed by hand"));
+        put(path, "same text");
+        QVERIFY(b.save("same text")); // nothing would be lost: the backup stays
+        QCOMPARE(bytesOf(backup), QByteArray("changed by hand"));
+        QCOMPARE(entries(dir.path()), (QStringList{"default.msg", "default.msg.bak"}));
+    }
+
+    void fileThatAppearedSinceTheLoad()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        quillo::MessageFile file(path);
+        QCOMPARE(file.load().status, ReadStatus::Missing);
+        put(path, "from another copy");
+        QVERIFY(file.save("mine"));
+        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")), QByteArray("from another copy"));
+        QCOMPARE(bytesOf(path), QByteArray("mine"));
+    }
+
+    // When the text to keep cannot be kept anywhere, nothing is replaced.
+    void noBackupNoSave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, "start");
+        QVERIFY(inChild([&] {
+            quillo::MessageFile file(path);
+            file.load();
+            if (!created(path, "another copy's text") || !QDir(dir.path()).mkdir("default.msg.bak"))
+                return false;
+            qunsetenv("XDG_STATE_HOME");
+            qunsetenv("HOME");
+            return !file.save("mine") && bytesOf(path) == "another copy's text";
+        }, false));
+    }
+
+    // A folder that allows no new file has no room for the backup: it goes to the state folder.
+    void backupOfAReadOnlyFolder()
+    {
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        QVERIFY(inChild([&] {
+            if (!created(path, "start"))
+                return false;
+            quillo::MessageFile file(path);
+            file.load();
+            if (!created(path, "another copy's text"))
+                return false;
+            setFolderWritable(dir.path(), false);
+            const bool saved = file.save("mine");
+            setFolderWritable(dir.path(), true);
+            const QString backup = quillo::backupFileFor(path);
+            return saved && bytesOf(path) == "mine" && !QFile::exists(path + ".bak")
+                   && backup.startsWith(stateHome.path() + "/quillo/") && bytesOf(backup) == "another copy's text"
+                   && !QFile::exists(quillo::recoveryFileFor(path));
+        }, true));
+    }
+
+    // A file that could not be read is marked, so that the caller replaces it only on purpose.
+    void unreadFileIsMarked()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        quillo::MessageFile file(path);
+        file.load();
+        QVERIFY(!file.holdsUnreadFile()); // missing
+        put(path, QByteArray("x").repeated(quillo::maxMessageFileLineBytes + 1));
+        QCOMPARE(file.load().status, ReadStatus::Refused);
+        QVERIFY(file.holdsUnreadFile());
+        QVERIFY(file.save("written on purpose"));
+        QVERIFY(!file.holdsUnreadFile());
+        // The refused bytes were never seen: they are kept.
+        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")).size(), quillo::maxMessageFileLineBytes + 1);
+    }
+
+    // In a folder that allows no new file, the recovery file holds the whole new text before
+    // the file is overwritten, and goes once the overwrite has finished.
+    void inPlaceSaveKeepsARecoveryFileMeanwhile()
+    {
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        QVERIFY(inChild([&] {
+            if (!created(path, "old text that is longer"))
+                return false;
+            setFolderWritable(dir.path(), false);
+            const QString recovery = quillo::recoveryFileFor(path);
+            const bool saved = quillo::writeMessageFile(path, "new");
+            setFolderWritable(dir.path(), true);
+            return saved && bytesOf(path) == "new" && !recovery.isEmpty()
+                   && recovery.startsWith(stateHome.path() + "/quillo/") && !QFile::exists(recovery);
+        }, true));
+    }
+
+    void noInPlaceSaveWithoutARecoveryFolder()
+    {
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        QVERIFY(inChild([&] {
+            if (!created(path, "old text"))
+                return false;
+            qunsetenv("XDG_STATE_HOME");
+            qunsetenv("HOME");
+            setFolderWritable(dir.path(), false);
+            const bool saved = quillo::writeMessageFile(path, "new");
+            setFolderWritable(dir.path(), true);
+            return !saved && bytesOf(path) == "old text";
+        }, true));
+    }
+
+    // The in-place save killed at random moments: the file may be cut, but the next load
+    // always gives back either the whole earlier text or the whole new one.
+    void killedWhileSavingInPlace()
+    {
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        const QByteArray oldText = QByteArray("old line\r\n").repeated(400'000);
+        const QByteArray newText = QByteArray("a new line of text\r\n").repeated(300'000);
+        QVERIFY(inChild([&] {
+            if (!created(path, oldText))
+                return false;
+            setFolderWritable(dir.path(), false);
+            // Kills are spread over the time a whole save takes.
+            QElapsedTimer timer;
+            timer.start();
+            if (!quillo::writeMessageFile(path, newText) || !quillo::writeMessageFile(path, oldText))
+                return false;
+            const qint64 saveUs = qMax<qint64>(timer.nsecsElapsed() / 2000, 1000);
+            int cut = 0;
+            bool whole = true;
+            for (int round = 0; round < 40 && whole; ++round) {
+                quillo::MessageFile before(path);
+                const QByteArray loaded = before.load().bytes;
+                const QByteArray after = loaded == oldText ? newText : oldText;
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    quillo::writeMessageFile(path, after);
+                    _exit(0);
+                }
+                if (round % 2 == 0) {
+                    QThread::usleep(QRandomGenerator::global()->bounded(saveUs * 6 / 5));
+                } else {
+                    // Aimed at the overwrite itself, which starts once the recovery file is there.
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (!QFile::exists(quillo::recoveryFileFor(path)) && waited.elapsed() < 2000) {
+                    }
+                    QThread::usleep(QRandomGenerator::global()->bounded(1500));
+                }
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                const QByteArray onDisk = bytesOf(path);
+                cut += onDisk != oldText && onDisk != newText;
+                quillo::MessageFile next(path);
+                const QByteArray now = next.load().bytes;
+                whole = now == oldText || now == newText;
+                if (!whole)
+                    qWarning("round %d: %lld bytes", round, qint64(now.size()));
+                // A save of what came back puts the file right and ends the recovery.
+                if (whole && next.recovered())
+                    whole = next.save(now) && bytesOf(path) == now && !QFile::exists(quillo::recoveryFileFor(path));
+            }
+            setFolderWritable(dir.path(), true);
+            qInfo("the file was cut %d times", cut);
+            return whole;
+        }, true, 120));
+    }
+
+    // An unfinished in-place save is offered back at the next load; the file's own bytes,
+    // never seen then, are kept in the backup at the next save.
+    void recoveryAtLoad()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, "the new te"); // cut short by a crash
+        const QString recovery = quillo::recoveryFileFor(path);
+        QVERIFY(QDir().mkpath(QFileInfo(recovery).path()));
+        put(recovery, "the new text, whole");
+        quillo::MessageFile file(path);
+        const quillo::ReadResult read = file.load();
+        QCOMPARE(read.status, ReadStatus::Read);
+        QCOMPARE(read.bytes, QByteArray("the new text, whole"));
+        QVERIFY(file.recovered());
+        QVERIFY(QFile::exists(recovery)); // until a save has taken its place
+        QVERIFY(file.save("the new text, whole"));
+        QVERIFY(!QFile::exists(recovery));
+        QCOMPARE(bytesOf(path), QByteArray("the new text, whole"));
+        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")), QByteArray("the new te"));
+
+        // A save that got to its end but not to removing the recovery file.
+        put(recovery, "the new text, whole");
+        quillo::MessageFile again(path);
+        QCOMPARE(again.load().bytes, QByteArray("the new text, whole"));
+        QVERIFY(!again.recovered());
+        QVERIFY(!QFile::exists(recovery));
+    }
+
+    // Each message file has a recovery file of its own, named after the full path.
+    void recoveryFilesPerFolder()
+    {
+        QTemporaryDir one, two;
+        const QString a = quillo::recoveryFileFor(one.filePath("default.msg"));
+        const QString b = quillo::recoveryFileFor(two.filePath("default.msg"));
+        QVERIFY(a != b);
+        QCOMPARE(QFileInfo(a).path(), stateHome.path() + "/quillo");
+        QVERIFY(quillo::backupFileFor(one.filePath("default.msg")) != a);
+        QVERIFY(inChild([&] {
+            QDir::setCurrent(one.path());
+            if (quillo::recoveryFileFor("default.msg") != a)
+                return false;
+            qputenv("XDG_STATE_HOME", "relative/state"); // not valid: the default is used
+            qputenv("HOME", "/home/someone");
+            return quillo::recoveryFolder() == "/home/someone/.local/state/quillo";
+        }, false));
     }
 };
 

@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("bare LF") << QByteArray("one\ntwo\n") << "one\ntwo\n";
         QTest::newRow("empty") << QByteArray() << "";
         QTest::newRow("zero byte") << QByteArray("kept\0lost", 9) << "kept";
-        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x80") << QString::fromLatin1("caf\xe9 \x80");
+        QTest::newRow("Windows-1252 shows its euro, quotes and dashes")
+            << QByteArray("caf\xe9 \x80 \x93q\x94 \x96") << QString::fromUtf8("café € “q” –");
     }
     void loadsTheFile()
     {
