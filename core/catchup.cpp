@@ -1,0 +1,30 @@
+#include "catchup.h"
+
+namespace quillo {
+
+namespace {
+constexpr qint64 secondsPerDay = 86'400;
+
+// Seconds since an arbitrary origin, counting every wall-clock second of every day.
+qint64 wallSeconds(const WallClock &reading)
+{
+    return reading.date.toJulianDay() * secondsPerDay + reading.time.msecsSinceStartOfDay() / 1000;
+}
+} // namespace
+
+bool setSecondSkipped(const WallClock &previous, const WallClock &now, int setSecond)
+{
+    if (!previous.date.isValid() || !previous.time.isValid() || !now.date.isValid()
+        || !now.time.isValid())
+        return false;
+    const qint64 first = wallSeconds(previous) + 1; // first second no tick saw
+    const qint64 skipped = wallSeconds(now) - first; // seconds between the two ticks
+    if (skipped <= 0)
+        return false;
+    if (skipped >= secondsPerDay)
+        return true;
+    const qint64 fromFirst = ((setSecond - first) % secondsPerDay + secondsPerDay) % secondsPerDay;
+    return fromFirst < skipped;
+}
+
+} // namespace quillo
