@@ -3,15 +3,28 @@
 #include "application.h"
 #include "systemtrayicon.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace quillo::platform {
 
@@ -22,14 +35,71 @@ public:
     QTime currentTime() const override { return QTime::currentTime(); }
 };
 
+// At most this many openings at once, each holding its place for this long at most.
+constexpr int openPlaces = 4;
+constexpr int openHoldMs = 2000;
+
+#ifdef Q_OS_LINUX
+// Calls done when the process ends. It is not our child (the launch is detached, so that
+// it outlives us), so it is watched through a process file descriptor.
+void whenProcessEnds(qint64 pid, const std::function<void()> &done)
+{
+    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0U));
+    if (fd < 0) {
+        if (errno == ESRCH) // ended already
+            done();
+        return; // no way to watch it here: its place is held for the longest time
+    }
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd, done] {
+        notifier->setEnabled(false);
+        ::close(fd);
+        notifier->deleteLater();
+        done();
+    });
+}
+#endif
+
+// The desktop's own way to open a URL. Where that is xdg-open (as Qt itself would use
+// it), it is started here, so that its end can be seen; in a sandbox the desktop portal
+// does the opening.
+void launchOnDesktop(const QUrl &url, const std::function<void()> &done)
+{
+#ifdef Q_OS_LINUX
+    const bool sandboxed = QFileInfo::exists(QStringLiteral("/.flatpak-info"))
+                           || qEnvironmentVariableIsSet("SNAP");
+    const QString xdgOpen = sandboxed ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) {
+        qint64 pid = 0;
+        // One encoded URL as one argument: no shell, nothing in a name is an option or code.
+        if (QProcess::startDetached(xdgOpen, {QString::fromLatin1(url.toEncoded())}, QString(), &pid))
+            whenProcessEnds(pid, done);
+        else
+            done();
+        return;
+    }
+#endif
+    Q_UNUSED(done) // nothing tells when this one is done: it keeps its place the longest
+    QDesktopServices::openUrl(url);
+}
+
 class DesktopOpener final : public Opener {
 public:
     void openFile(const QString &path, QWidget *) override
     {
         // A file URL, never a command line: the name cannot turn into arguments or code.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(path)));
+        queue()->open(QUrl::fromLocalFile(QDir::current().absoluteFilePath(path)));
     }
-    void openUrl(const QUrl &url, QWidget *) override { QDesktopServices::openUrl(url); }
+    void openUrl(const QUrl &url, QWidget *) override { queue()->open(url); }
+
+private:
+    OpenQueue *queue()
+    {
+        if (!m_queue)
+            m_queue = new OpenQueue(launchOnDesktop, openPlaces, openHoldMs, qApp);
+        return m_queue;
+    }
+    QPointer<OpenQueue> m_queue;
 };
 
 // A box of the program's own: under its taskbar entry, modal for the window it belongs to
@@ -125,6 +195,41 @@ std::unique_ptr<TrayIcon> systemTrayIcon(QObject *parent)
 std::function<std::unique_ptr<TrayIcon>(QObject *)> trayFactory = systemTrayIcon;
 
 } // namespace
+
+OpenQueue::OpenQueue(Launcher launcher, int places, int holdMs, QObject *parent)
+    : QObject(parent), m_launcher(std::move(launcher)), m_places(places), m_holdMs(holdMs)
+{
+}
+
+void OpenQueue::open(const QUrl &url)
+{
+    m_waiting.append(url);
+    startNext();
+}
+
+void OpenQueue::startNext()
+{
+    if (m_starting) // a launcher that finished at once; the loop below goes on
+        return;
+    m_starting = true;
+    while (!m_waiting.isEmpty() && m_running.size() < m_places) {
+        const quint64 id = m_nextId++;
+        m_running.append(id);
+        QTimer::singleShot(m_holdMs, this, [this, id] { release(id); });
+        const QPointer<OpenQueue> self(this);
+        m_launcher(m_waiting.takeFirst(), [self, id] {
+            if (self)
+                self->release(id);
+        });
+    }
+    m_starting = false;
+}
+
+void OpenQueue::release(quint64 id)
+{
+    if (m_running.removeOne(id))
+        startNext();
+}
 
 Clock &clock() { return *currentClock; }
 void setClock(Clock *clock) { currentClock = clock ? clock : &systemClock; }

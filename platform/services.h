@@ -3,14 +3,16 @@
 // notification-area icon. Each has a system implementation; tests put their own in place.
 #include "trayicon.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
 
-class QUrl;
 class QWidget;
 
 namespace quillo::platform {
@@ -30,6 +32,34 @@ public:
     // A relative path is resolved against the current working directory.
     virtual void openFile(const QString &path, QWidget *owner) = 0;
     virtual void openUrl(const QUrl &url, QWidget *owner) = 0;
+};
+
+// Starts openings in the order they come, a few at once: a reminder with hundreds of
+// chosen files must not start hundreds of programs in one go. An opening holds its place
+// until its launcher reports that it has done its part, or for holdMs at most, since
+// some launchers wait until the program they started ends.
+class OpenQueue : public QObject {
+    Q_OBJECT
+public:
+    // Starts one opening; calls done (once, at any time, or never) when it has finished.
+    using Launcher = std::function<void(const QUrl &url, std::function<void()> done)>;
+
+    OpenQueue(Launcher launcher, int places, int holdMs, QObject *parent = nullptr);
+    void open(const QUrl &url);
+    int running() const { return int(m_running.size()); }
+    int waiting() const { return int(m_waiting.size()); }
+
+private:
+    void startNext();
+    void release(quint64 id);
+
+    Launcher m_launcher;
+    int m_places;
+    int m_holdMs;
+    QList<QUrl> m_waiting;
+    QList<quint64> m_running;
+    quint64 m_nextId = 0;
+    bool m_starting = false;
 };
 
 enum class MessageIcon { None, Error };
