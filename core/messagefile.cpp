@@ -124,6 +124,11 @@ QByteArray digest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+// Unbuffered, so that every write reaches the file at once and a failing one (a full
+// disk) is seen: QSaveFile overlooks a failure of the last buffered write at commit() and
+// would put the cut file in place of the old one.
+constexpr QIODevice::OpenMode safeWriteMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+
 enum class Opened { Yes, Missing, Refused };
 
 // Opens a regular file for reading without waiting on it: opening a FIFO for reading
@@ -176,7 +181,7 @@ bool copySafely(const QString &source, const QString &target)
     if (openRegular(source, in, size) != Opened::Yes)
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(safeWriteMode))
         return false;
     out.setPermissions(QFileInfo(source).permissions());
     QByteArray block(64 * 1024, Qt::Uninitialized);
@@ -232,7 +237,7 @@ bool writeInPlace(const QString &path, const QByteArray &bytes)
         return false;
     {
         QSaveFile saved(recovery);
-        if (!saved.open(QIODevice::WriteOnly))
+        if (!saved.open(safeWriteMode))
             return false;
         saved.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         if (saved.write(bytes) != bytes.size() || !saved.commit())
@@ -396,7 +401,7 @@ bool writeMessageFile(const QString &path, const QByteArray &bytes)
     if (info.exists() && !info.isFile())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(safeWriteMode)) {
         // No temporary file can be made in the folder; the file itself may be writable.
         if (info.exists() && info.isWritable())
             return writeInPlace(path, bytes);

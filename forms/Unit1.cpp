@@ -36,7 +36,7 @@ const QString helpPage = QStringLiteral("help/index.html");
 
 TForm1::TForm1(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::TForm1>())
+      ui(std::make_unique<Ui::TForm1>()), m_messageFile(messageFileName)
 {
     Form1 = this;
     try {
@@ -245,17 +245,24 @@ QString TForm1::messageText() const
 
 void TForm1::Timer1Timer()
 {
-    const double now = quillo::toDateTimeValue(platform::clock().currentTime());
+    const QDateTime reading = platform::clock().currentDateTime();
+    const quillo::WallClock tick{reading.date(), reading.time()};
+    const double now = quillo::toDateTimeValue(tick.time);
     const QString nowText = quillo::timeToStr(now, m_timeSettings);
     const QString caption = QStringLiteral("Current time: ") + nowText;
     // Two ticks now and then fall into one second: an unchanged caption is not sent again.
     if (caption != windowTitle())
         setWindowTitle(caption);
-    const QString setText =
-        quillo::timeToStr(quillo::toDateTimeValue(ui->DateTimePicker1->time()), m_timeSettings);
+    const double set = quillo::toDateTimeValue(ui->DateTimePicker1->time());
+    const QString setText = quillo::timeToStr(set, m_timeSettings);
+    // A set second that passed between two ticks (a stall, a suspend, the clock going
+    // forward) would otherwise be lost for the day: it fires now, once.
+    const bool passedOver = quillo::setSecondSkipped(
+        m_previousTick, tick, int(quillo::timeOfDayMsecs(set) / 1000));
+    m_previousTick = tick;
     // Compared as texts, to the second, on purpose: the 995 ms ticks now and then put two
     // ticks into the set second, and then the reminder fires twice.
-    if (setText == nowText)
+    if (setText == nowText || passedOver)
         fire();
 }
 
@@ -317,24 +324,32 @@ void TForm1::About1Click()
 
 void TForm1::FormCreate()
 {
-    quillo::ReadResult file = quillo::readMessageFile(messageFileName);
+    quillo::ReadResult file = m_messageFile.load();
     if (file.status != quillo::ReadStatus::Read) {
+        m_textAtLoad = messageText();
         platform::showMessageBox({this, QStringLiteral("Cannot open/read config file..."),
                                   QStringLiteral("Error!"), platform::MessageIcon::None});
         return;
     }
-    const quillo::MessageText message = quillo::decodeMessage(std::move(file.bytes));
+    // The bytes go before the editor takes its own copy of the text.
+    quillo::MessageText message = quillo::decodeMessage(std::move(file.bytes));
     m_messageEncoding = message.encoding;
     ui->Memo1->setPlainText(message.text);
+    m_textAtLoad = std::move(message.text);
 }
 
-void TForm1::FormClose()
+bool TForm1::FormClose()
 {
-    const QByteArray bytes = quillo::encodeMessage(messageText(), m_messageEncoding);
-    if (!quillo::writeMessageFile(messageFileName, bytes)) {
+    const QString text = messageText();
+    // A file that is there but could not be read is never replaced by the text shown in
+    // its place, only by one the user wrote.
+    const bool saved = !(m_messageFile.holdsUnreadFile() && text == m_textAtLoad)
+                       && m_messageFile.save(quillo::encodeMessage(text, m_messageEncoding));
+    if (!saved) {
         platform::showMessageBox({this, QStringLiteral("Cannot save config file..."),
                                   QStringLiteral("Error!"), platform::MessageIcon::None});
     }
+    return saved;
 }
 
 void TForm1::PrepareForRunExecute()
@@ -369,7 +384,12 @@ void TForm1::RunExecute()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    if (!FormClose()) {
+        // Ending now would lose the text: the program stays, so that the user can make
+        // room and close again, or copy the text out. The tray's Exit still ends it.
+        event->ignore();
+        return;
+    }
     event->accept();
     // The main window's close ends the program.
     Application::instance()->terminate();

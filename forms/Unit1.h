@@ -1,4 +1,5 @@
 #pragma once
+#include "catchup.h"
 #include "messagefile.h"
 #include "timetext.h"
 
@@ -33,7 +34,7 @@ public:
     void SpeedButton4Click();    // About button: pops up the help menu beside it
     void About1Click();          // help menu About: shows the About box
     void FormCreate();           // construction: loads the message file into the editor
-    void FormClose();            // closing: saves the editor into the message file
+    bool FormClose();            // closing: saves the editor into the message file; false if not
     void PrepareForRunExecute(); // F3, file button: chooses the files a reminder opens
     void RunExecute();           // a firing: opens the chosen files, once per choice
 
@@ -96,7 +97,10 @@ private:
     quillo::TimeSettings m_timeSettings;
     QRect m_pickerPlace; // the picker's and the wide button's places as designed
     QRect m_widePlace;
+    quillo::MessageFile m_messageFile;
     quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;
+    QString m_textAtLoad; // what the editor showed once the load was over
+    quillo::WallClock m_previousTick; // none before the first tick
     bool m_firingPending = false;
     bool m_centred = false;
 };

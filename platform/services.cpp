@@ -32,7 +32,7 @@ namespace {
 
 class SystemClock final : public Clock {
 public:
-    QTime currentTime() const override { return QTime::currentTime(); }
+    QDateTime currentDateTime() const override { return QDateTime::currentDateTime(); }
 };
 
 // At most this many openings at once, each holding its place for this long at most.

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -20,8 +21,9 @@ namespace quillo::platform {
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Local wall-clock time of day.
-    virtual QTime currentTime() const = 0;
+    // The local wall clock: today's date and the time of day, as the user's clock shows
+    // them (a change to or from daylight-saving time shows as a jump).
+    virtual QDateTime currentDateTime() const = 0;
 };
 
 // Opens documents with the programs the desktop associates with them. Never runs a

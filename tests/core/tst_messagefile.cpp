@@ -316,9 +316,17 @@ private slots:
             QVERIFY(name == "default.msg" || name.startsWith("default.msg."));
     }
 
-    // A full disk: the save fails and the earlier file stays as it was.
+    // A full disk: the save fails and the earlier file stays as it was, whether the new
+    // text is long or fits in one buffer.
+    void diskFull_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("200 KB") << 200'000;
+        QTest::newRow("40 bytes") << 40;
+    }
     void diskFull()
     {
+        QFETCH(int, size);
         if (geteuid() != 0)
             QSKIP("mounting a small file system needs root");
         QTemporaryDir dir;
@@ -327,8 +335,14 @@ private slots:
             QSKIP("this machine does not allow mounting a tmpfs");
         const QString path = dir.filePath("default.msg");
         put(path, QByteArray("earlier\r\n").repeated(10'000)); // 90 KB of the 256
-        const bool saved = quillo::writeMessageFile(path, QByteArray(200'000, 'x'));
+        QFile filler(dir.filePath("filler"));
+        if (size < 4096 && filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            while (filler.write(QByteArray(4096, 'f')) == 4096) {
+            }
+        }
+        const bool saved = quillo::writeMessageFile(path, QByteArray(size, 'x'));
         const QByteArray now = bytesOf(path);
+        filler.close();
         umount2(target.constData(), MNT_DETACH);
         QVERIFY(!saved);
         QCOMPARE(now, QByteArray("earlier\r\n").repeated(10'000));

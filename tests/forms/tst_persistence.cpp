@@ -4,6 +4,10 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using fakes::Fixture;
 using quillo::platform::MessageIcon;
 
@@ -17,6 +21,40 @@ void closeWithF4()
     QVERIFY(Fixture::activate(Form1));
     QTest::keyClick(Form1, Qt::Key_F4);
     QVERIFY(!Form1->isVisible());
+}
+// F4 with a save that fails: the box, and the program stays with the text.
+void failToCloseWithF4(const Fixture &f)
+{
+    const QString text = editorText();
+    const qsizetype boxes = f.boxes.shown.size();
+    QVERIFY(Fixture::activate(Form1));
+    QTest::keyClick(Form1, Qt::Key_F4);
+    QCOMPARE(f.boxes.shown.size(), boxes + 1);
+    QCOMPARE(f.boxes.shown.constLast().text, QString("Cannot save config file..."));
+    QCOMPARE(f.boxes.shown.constLast().caption, QString("Error!"));
+    QCOMPARE(f.boxes.shown.constLast().icon, MessageIcon::None);
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(editorText(), text);
+}
+void typeAtTheEnd(const QString &text)
+{
+    auto *memo = child<QPlainTextEdit>(Form1, "Memo1");
+    QVERIFY(Fixture::activate(Form1));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    // Key events that carry the characters, as a keyboard layout with them sends them.
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+// What a name stands for on disk: its type, size and, for a link, where it points.
+QString whatIs(const QString &path)
+{
+    struct stat st = {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "nothing";
+    if (S_ISLNK(st.st_mode))
+        return "link to " + QFile::symLinkTarget(path);
+    return QString("%1 of %2 bytes").arg(S_ISFIFO(st.st_mode) ? "FIFO" : S_ISDIR(st.st_mode) ? "folder" : "file").arg(st.st_size);
 }
 } // namespace
 
@@ -79,6 +117,8 @@ private slots:
         QTest::newRow("CR LF kept") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
         QTest::newRow("LF becomes CR LF") << QByteArray("a\nb") << QByteArray("a\r\nb");
         QTest::newRow("8-bit bytes kept") << QByteArray("Gr\xfc\xdf\x93\r\n") << QByteArray("Gr\xfc\xdf\x93\r\n");
+        QTest::newRow("the five bytes Windows-1252 leaves unassigned kept")
+            << QByteArray("\x80 \x81\x8d\x8f\x90\x9d \x93q\x94") << QByteArray("\x80 \x81\x8d\x8f\x90\x9d \x93q\x94");
         QTest::newRow("no-break space kept") << QByteArray("a\xc2\xa0" "b") << QByteArray("a\xc2\xa0" "b");
     }
     void byteForByteAfterLoadAndSave()
@@ -88,6 +128,15 @@ private slots:
         f->start(file);
         closeWithF4();
         QCOMPARE(f->readFile("default.msg"), saved);
+    }
+
+    // Typed into a Windows-1252 text, what that code page has stays one byte.
+    void typedIntoWindows1252Text()
+    {
+        f->start("caf\xe9");
+        typeAtTheEnd(QString::fromUtf8(" 5 € “ok”"));
+        closeWithF4();
+        QCOMPARE(f->readFile("default.msg"), QByteArray("caf\xe9 5 \x80 \x93ok\x94"));
     }
 
     void trayExitDoesNotSave()
@@ -110,21 +159,129 @@ private slots:
         QCOMPARE(editorText(), QString());
     }
 
-    void folderOfThatName()
+    // What cannot be read at start is refused at once, without waiting on it or filling
+    // memory, and is not replaced by the text shown in its place.
+    void refusedAtStartAndKept_data()
     {
-        QVERIFY(QDir(f->dir.path()).mkdir("default.msg"));
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a 2 GB sparse file with 9 bytes of text") << "sparse";
+        QTest::newRow("50 MB on one line") << "50 MB line";
+        QTest::newRow("a line too long to edit") << "long line";
+    }
+    void refusedAtStartAndKept()
+    {
+        QFETCH(QString, kind);
+        const QString path = f->dir.filePath("default.msg");
+        if (kind == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(f->dir.path()).mkdir("default.msg"));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (kind == "sparse") {
+                file.write("9 bytes!\n");
+                QVERIFY(file.resize(2'000'000'000));
+            } else {
+                file.write(QByteArray(kind == "50 MB line" ? 50'000'000 : quillo::maxMessageFileLineBytes + 1, 'x'));
+            }
+        }
+        const QString before = whatIs(path);
         f->start();
         QCOMPARE(f->boxes.shown.size(), 1);
         QCOMPARE(f->boxes.shown[0].text, QString("Cannot open/read config file..."));
-        closeWithF4(); // the close goes on after the box
-        QCOMPARE(f->boxes.shown.size(), 2);
-        QCOMPARE(f->boxes.shown[1].text, QString("Cannot save config file..."));
-        QCOMPARE(f->boxes.shown[1].caption, QString("Error!"));
-        QCOMPARE(f->boxes.shown[1].icon, MessageIcon::None);
-        QVERIFY(QFileInfo(f->dir.filePath("default.msg")).isDir());
+        QCOMPARE(editorText(), QString(" New message"));
+        failToCloseWithF4(*f);
+        QCOMPARE(whatIs(path), before);
+        QVERIFY(!QFile::exists(path + ".bak"));
     }
 
-    // Two copies in one folder share the file: the last orderly close wins.
+    // A save that fails keeps the program and the text: once there is room, F4 saves.
+    void failedSaveKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("disk full") << "full";
+        QTest::newRow("a folder named default.msg") << "folder";
+        QTest::newRow("a FIFO named default.msg") << "fifo";
+    }
+    void failedSaveKeepsTheText()
+    {
+        QFETCH(QString, kind);
+        QString folder = f->dir.path();
+        if (kind == "full") {
+            if (geteuid() != 0)
+                QSKIP("mounting a small file system needs root");
+            folder = f->dir.filePath("small");
+            QVERIFY(QDir().mkdir(folder));
+            if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=1m") != 0)
+                QSKIP("this machine does not allow mounting a tmpfs");
+            QDir::setCurrent(folder);
+        }
+        const QString path = QDir(folder).filePath("default.msg");
+        auto makeRoom = [&] {
+            if (kind == "full")
+                QVERIFY(QFile::remove(QDir(folder).filePath("filler")));
+            else if (kind == "folder")
+                QVERIFY(QDir(folder).rmdir("default.msg"));
+            else
+                QVERIFY(QFile::remove(path));
+        };
+        auto cleanUp = qScopeGuard([&] {
+            if (kind == "full") {
+                QDir::setCurrent(f->dir.path());
+                umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+            }
+        });
+        if (kind == "full") {
+            f->writeFile("small/default.msg", "the text as it was");
+            QFile filler(QDir(folder).filePath("filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+            }
+            f->start();
+        } else if (kind == "folder") {
+            QVERIFY(QDir(folder).mkdir("default.msg"));
+            f->start();
+        } else {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            f->start();
+        }
+        const qsizetype boxesAtStart = f->boxes.shown.size();
+        typeAtTheEnd(" typed since the start");
+        failToCloseWithF4(*f);
+        failToCloseWithF4(*f); // as often as it is tried
+        QCOMPARE(f->boxes.shown.size(), boxesAtStart + 2);
+        if (kind == "full")
+            QCOMPARE(f->readFile("small/default.msg"), QByteArray("the text as it was"));
+        makeRoom();
+        const QByteArray expected = (kind == "full" ? "the text as it was" : " New message") + QByteArray(" typed since the start");
+        closeWithF4();
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), expected);
+    }
+
+    // A file that could not be read is replaced by a text the user wrote, never by the
+    // text shown in its place; what it held is kept in the backup.
+    void typedTextReplacesAFileThatCouldNotBeRead()
+    {
+        const QByteArray tooLong(quillo::maxMessageFileLineBytes + 1, 'x');
+        f->start(tooLong);
+        QCOMPARE(f->boxes.shown.size(), 1);
+        failToCloseWithF4(*f);
+        QCOMPARE(f->readFile("default.msg"), tooLong);
+        typeAtTheEnd("!");
+        closeWithF4();
+        QCOMPARE(f->readFile("default.msg"), QByteArray(" New message!"));
+        QCOMPARE(f->readFile("default.msg.bak"), tooLong);
+    }
+
+    // One copy after the other in one folder: each loads what the last saved, no backup.
     void lastCloseWins()
     {
         f->start("start");
@@ -135,6 +292,41 @@ private slots:
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("second copy");
         closeWithF4();
         QCOMPARE(f->readFile("default.msg"), QByteArray("second copy"));
+        QVERIFY(!QFile::exists(f->dir.filePath("default.msg.bak")));
+    }
+
+    // Two copies at once: the one closing last saves its text, but the text it replaces,
+    // which it never saw, is kept beside the file.
+    void twoCopiesKeepWhatTheyReplace()
+    {
+        f->start("start");
+        typeAtTheEnd(", typed in this copy");
+        f->writeFile("default.msg", "start, saved by the other copy"); // its F4
+        closeWithF4();
+        QCOMPARE(f->readFile("default.msg"), QByteArray("start, typed in this copy"));
+        QCOMPARE(f->readFile("default.msg.bak"), QByteArray("start, saved by the other copy"));
+    }
+
+    // A save in place that never finished (the program was killed while it overwrote the
+    // file) is offered back at the next start; what the file held is kept at the next save.
+    void unfinishedSaveComesBack()
+    {
+        const QString path = f->dir.filePath("default.msg");
+        f->writeFile("default.msg", "the whole new te"); // cut short
+        const QString recovery = quillo::recoveryFileFor(path);
+        QVERIFY(recovery.startsWith(f->state.path()));
+        QVERIFY(QDir().mkpath(QFileInfo(recovery).path()));
+        QFile saved(recovery);
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write("the whole new text\r\nof two lines");
+        saved.close();
+        f->start();
+        QVERIFY(f->boxes.shown.isEmpty());
+        QCOMPARE(editorText(), QString("the whole new text\nof two lines"));
+        closeWithF4();
+        QCOMPARE(f->readFile("default.msg"), QByteArray("the whole new text\r\nof two lines"));
+        QCOMPARE(f->readFile("default.msg.bak"), QByteArray("the whole new te"));
+        QVERIFY(!QFile::exists(recovery));
     }
 
     // The working directory at the moment of loading or saving is what counts.

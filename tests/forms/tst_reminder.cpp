@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTimeEdit>
+#include <QTimeZone>
 
 using fakes::Fixture;
 
@@ -63,7 +64,7 @@ private slots:
         f->start("Take the pills");
         QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
         setTime(QTime(14, 30, 0));
-        for (const QTime t : {QTime(14, 29, 59, 999), QTime(14, 30, 1), QTime(2, 30, 0)})
+        for (const QTime t : {QTime(2, 30, 0), QTime(14, 29, 59, 999)})
             f->tickAt(t);
         QCOMPARE(runs.size(), 0);
         QVERIFY(!Form2->isVisible());
@@ -71,6 +72,95 @@ private slots:
         QCOMPARE(runs.size(), 1);
         QVERIFY(Form2->isVisible());
         QCOMPARE(shownText(), QString("Take the pills"));
+        f->tickAt(QTime(14, 30, 1, 695));
+        QCOMPARE(runs.size(), 1);
+    }
+
+    // A set second that no tick saw fires once, at the first tick after it; the ticks are
+    // wall-clock readings, and "x" marks each tick that fires.
+    void skippedSecondFiresOnce_data()
+    {
+        QTest::addColumn<QTime>("set");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<QString>("fired");
+        const QTime ten(10, 0, 0);
+        QTest::newRow("stalled three seconds across the set second")
+            << ten << QStringList{"05 09:59:58.600", "05 09:59:59.595", "05 10:00:02.700", "05 10:00:03.695"} << "..x.";
+        QTest::newRow("suspended for an hour across it")
+            << ten << QStringList{"05 09:40:00.000", "05 09:40:00.995", "05 10:40:01.100", "05 10:40:02.095"} << "..x.";
+        QTest::newRow("suspended over night")
+            << QTime(6, 30, 0) << QStringList{"05 23:10:00.000", "06 07:15:00.000", "06 07:15:00.995"} << ".x.";
+        QTest::newRow("clock set forward five seconds across it")
+            << ten << QStringList{"05 09:59:57.000", "05 09:59:57.995", "05 10:00:02.990", "05 10:00:03.985"} << "..x.";
+        QTest::newRow("clock set forward past midnight to a midnight reminder")
+            << QTime(0, 0, 0) << QStringList{"05 23:59:58.500", "06 00:00:03.000", "06 00:00:03.995"} << ".x.";
+        QTest::newRow("clock set back over it fires again")
+            << ten << QStringList{"05 10:00:00.200", "05 10:00:01.195", "05 09:59:58.000", "05 09:59:58.995",
+                                  "05 09:59:59.990", "05 10:00:00.985"} << "x....x";
+        QTest::newRow("stalled before it fires nothing early")
+            << ten << QStringList{"05 09:59:50.000", "05 09:59:55.000", "05 09:59:59.500", "05 10:00:00.495"} << "...x";
+        QTest::newRow("two ticks in the set second fire twice")
+            << ten << QStringList{"05 09:59:59.007", "05 10:00:00.002", "05 10:00:00.997", "05 10:00:01.992"} << ".xx.";
+    }
+    void skippedSecondFiresOnce()
+    {
+        QFETCH(QTime, set);
+        QFETCH(QStringList, ticks);
+        QFETCH(QString, fired);
+        f->start("x");
+        child<QTimer>(Form1, "Timer1")->stop(); // only these ticks
+        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
+        setTime(set);
+        QString seen;
+        for (const QString &tick : ticks) {
+            const qsizetype before = runs.size();
+            f->tickAt(QDateTime::fromString("2024-03-" + tick, "yyyy-MM-dd HH:mm:ss.zzz"));
+            seen += runs.size() > before ? 'x' : '.';
+        }
+        QCOMPARE(seen, fired);
+    }
+
+    // Through the changes to and from daylight-saving time as the time zone database has
+    // them, a tick every 995 ms: a time the spring change skips fires once just after it,
+    // a time in the hour the autumn change repeats fires in both passes.
+    void daylightSaving_data()
+    {
+        QTest::addColumn<QTime>("set");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QStringList>("firings"); // local time and offset from UTC in hours
+        auto utc = [](const char *text) { return QDateTime::fromString(text, Qt::ISODate); };
+        QTest::newRow("spring forward over 02:30, a time that never comes")
+            << QTime(2, 30, 0) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z") << QStringList{"03:00:00 +2"};
+        QTest::newRow("spring forward, 03:00:05 comes as usual")
+            << QTime(3, 0, 5) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z") << QStringList{"03:00:05 +2"};
+        QTest::newRow("fall back, 02:30 comes twice")
+            << QTime(2, 30, 0) << utc("2024-10-27T00:29:55Z") << utc("2024-10-27T01:30:10Z")
+            << QStringList{"02:30:00 +2", "02:30:00 +1"};
+        QTest::newRow("fall back, 03:00:05 comes once")
+            << QTime(3, 0, 5) << utc("2024-10-27T00:59:55Z") << utc("2024-10-27T02:00:10Z") << QStringList{"03:00:05 +1"};
+    }
+    void daylightSaving()
+    {
+        QFETCH(QTime, set);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(QStringList, firings);
+        const QTimeZone berlin("Europe/Berlin");
+        QVERIFY2(berlin.isValid(), "the time zone database (Debian package tzdata) is needed");
+        f->start("x");
+        child<QTimer>(Form1, "Timer1")->stop();
+        setTime(set);
+        QStringList fired;
+        QDateTime reading;
+        connect(child<QAction>(Form1, "Run"), &QAction::triggered, [&] {
+            fired << reading.toString("HH:mm:ss") + QString(" %1%2").arg(reading.offsetFromUtc() < 0 ? '-' : '+').arg(qAbs(reading.offsetFromUtc()) / 3600);
+        });
+        for (QDateTime instant = from; instant < to; instant = instant.addMSecs(995)) {
+            reading = instant.toTimeZone(berlin);
+            f->tickAt(reading);
+        }
+        QCOMPARE(fired, firings);
     }
 
     // Restored from the tray, then the window refilled and shown, then Run.

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 #include <QUrl>
 
@@ -20,9 +21,11 @@
 
 namespace fakes {
 
+// A wall clock that stands where it is put: a date and a time of day.
 struct Clock : quillo::platform::Clock {
+    QDate today{2024, 5, 6};
     QTime now{8, 0, 0};
-    QTime currentTime() const override { return now; }
+    QDateTime currentDateTime() const override { return QDateTime(today, now, QTimeZone::utc()); }
 };
 
 struct Opened {
@@ -90,7 +93,9 @@ public:
     Boxes boxes;
     Dialogs dialogs;
     QTemporaryDir dir;
+    QTemporaryDir state; // recovery files and backups of in-place saves
     QString oldDir = QDir::currentPath();
+    QByteArray oldState = qgetenv("XDG_STATE_HOME");
 
     Fixture()
     {
@@ -117,6 +122,7 @@ public:
         });
         p::setTrayIconFactory([](QObject *parent) { return std::make_unique<Tray>(parent); });
         QDir::setCurrent(dir.path());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     }
 
     ~Fixture()
@@ -129,6 +135,10 @@ public:
         p::setFileDialogHandler(nullptr);
         p::setTrayIconFactory(nullptr);
         QDir::setCurrent(oldDir);
+        if (oldState.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", oldState);
     }
 
     static quillo::platform::Application &app() { return *quillo::platform::Application::instance(); }
@@ -175,11 +185,17 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    // Lets the clock stand at a time and the main window tick once.
+    // Lets the clock stand at a time (of today, or a reading of date and time) and the
+    // main window tick once.
     void tickAt(QTime t)
     {
         clock.now = t;
         Form1->Timer1Timer();
+    }
+    void tickAt(const QDateTime &reading)
+    {
+        clock.today = reading.date();
+        tickAt(reading.time());
     }
 };
 
