@@ -1,6 +1,10 @@
 // The real program on a private X display with openbox and tint2, driven like a user.
 #include "desktop.h"
 
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
@@ -12,11 +16,21 @@ class DesktopTest : public QObject {
     QString pixel(int x, int y) const { return display->pixel(x, y); }
     // A private desktop configuration whose default program for a file type only writes
     // down what it was asked to open, in opened.log beside it.
-    static std::function<void(QProcessEnvironment &)> recordOpened(const QTemporaryDir &xdg, const QString &type)
+    // With busy, it takes that long each time, and writes down in running.log how many
+    // of it run at that moment, itself included.
+    static std::function<void(QProcessEnvironment &)> recordOpened(const QTemporaryDir &xdg, const QString &type,
+                                                                   const QString &busy = QString())
     {
         const QString log = xdg.filePath("opened.log");
         const QString recorder = xdg.filePath("record.sh");
-        writeText(recorder, QStringLiteral("#!/bin/sh\nfor f in \"$@\"; do printf '%s\\n' \"$f\" >> '%1'; done\n").arg(log));
+        const QString running = xdg.filePath("running");
+        QDir().mkpath(running);
+        const QString count = busy.isEmpty() ? QString()
+                                             : QStringLiteral("touch '%1/'$$\nls '%1' | wc -l >> '%2'\n")
+                                                   .arg(running, xdg.filePath("running.log"));
+        const QString wait = busy.isEmpty() ? QString() : QStringLiteral("sleep %1\nrm '%2/'$$\n").arg(busy, running);
+        writeText(recorder, QStringLiteral("#!/bin/sh\n%2for f in \"$@\"; do printf '%s\\n' \"$f\" >> '%1'; done\n%3")
+                                .arg(log, count, wait));
         QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(xdg.filePath("data/applications"));
         QDir().mkpath(xdg.filePath("config"));
@@ -45,6 +59,43 @@ class DesktopTest : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
     }
+    // A program file that prepares the folder it is started in with shell commands (as
+    // root) and then becomes Quillo; with asNobody, Quillo runs as the ordinary user 65534.
+    static QString startScript(const QTemporaryDir &where, const QString &setUp, bool asNobody = false)
+    {
+        const QString path = where.filePath("start.sh");
+        writeText(path, QStringLiteral("#!/bin/sh\nset -e\n%1\nexec %2'%3'\n")
+                            .arg(setUp, asNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "",
+                                 qEnvironmentVariable("QUILLO_BINARY")));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    // What the ordinary user 65534 needs of its own: a home and a runtime folder.
+    static std::function<void(QProcessEnvironment &)> nobodysFolders(const QTemporaryDir &home, const QTemporaryDir &runtime)
+    {
+        for (const QTemporaryDir *dir : {&home, &runtime}) {
+            if (chown(QFile::encodeName(dir->path()).constData(), 65534, 65534) != 0)
+                qWarning("cannot give %s to the ordinary user", qPrintable(dir->path()));
+        }
+        const QString homePath = home.path(), runtimePath = runtime.path();
+        return [homePath, runtimePath](QProcessEnvironment &env) {
+            env.insert("HOME", homePath);
+            env.insert("XDG_RUNTIME_DIR", runtimePath);
+            env.remove("XDG_STATE_HOME");
+        };
+    }
+    // Answers the program's "Error!" box with Return; false when none came.
+    bool answerErrorBox(const Program &quillo, int timeoutMs = 8000) const
+    {
+        const QString box = quillo.windowNamed("Error!", timeoutMs);
+        if (box.isEmpty())
+            return false;
+        display->activate(box);
+        display->key("Return");
+        return waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(box); });
+    }
+    void typeText(const QString &text) const { display->run("xdotool", {"type", "--delay", "30", text}); }
+
     // The outer frame the window manager put around a window.
     QRect frameOf(const QString &id) const
     {
@@ -228,6 +279,155 @@ private slots:
         expected.sort();
         QCOMPARE(got, expected);
         QVERIFY(!QFile::exists(QDir(quillo.dir()).filePath("pwned")));
+    }
+
+    // Many files chosen at once open at the reminder, each once, with no more than a few
+    // openers running at a time.
+    void manyFilesAFewAtATime()
+    {
+        QTemporaryDir xdg;
+        const QString log = xdg.filePath("opened.log");
+        Program quillo(*display, "many files", true, recordOpened(xdg, "text/plain", "0.4"));
+        QStringList names;
+        for (int i = 1; i <= 40; ++i) {
+            names << QString::number(i) + ".txt";
+            writeText(QDir(quillo.dir()).filePath(names.constLast()), "some text\n");
+        }
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        const QTime at = QTime::currentTime().addSecs(15);
+        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        display->key("F3");
+        QString dialog;
+        QVERIFY(waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (!display->windowName(id).startsWith("Current time") && display->windowName(id) != "Quillo")
+                    dialog = id;
+            return !dialog.isEmpty();
+        }));
+        display->activate(dialog);
+        display->run("xdotool", {"type", "--delay", "10", "\"" + names.join("\" \"") + "\""});
+        display->key("Return");
+        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(dialog); }));
+        QVERIFY2(QTime::currentTime() < at, "choosing took longer than planned");
+        display->key("F2");
+
+        QVERIFY2(waitFor([&] { return linesOf(log).size() >= 40; }, 40000),
+                 qPrintable(QString("%1 of 40 opened").arg(linesOf(log).size())));
+        QThread::msleep(1500); // nothing more may come
+        QStringList expected;
+        for (const QString &name : names)
+            expected << QDir(quillo.dir()).filePath(name);
+        QStringList got = linesOf(log);
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+        int most = 0;
+        for (const QString &count : linesOf(xdg.filePath("running.log")))
+            most = qMax(most, count.trimmed().toInt());
+        QVERIFY2(most <= 4, qPrintable(QString("%1 openers ran at once").arg(most)));
+    }
+
+    // The program is stopped (as a stall or a suspend would) across the set second: it
+    // fires as soon as it runs again.
+    void stoppedAcrossTheSetSecond()
+    {
+        Program quillo(*display, "after the stop");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        const QTime at = QTime::currentTime().addSecs(5);
+        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        display->key("F2");
+        QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
+        QVERIFY(waitFor([&] { return QTime::currentTime() >= at.addSecs(-2); }, 8000));
+        QCOMPARE(kill(pid_t(quillo.pid()), SIGSTOP), 0);
+        QThread::msleep(QTime::currentTime().msecsTo(at.addSecs(3)));
+        QVERIFY(quillo.windowNamed("Form2", 0).isEmpty());
+        const QTime continued = QTime::currentTime();
+        QCOMPARE(kill(pid_t(quillo.pid()), SIGCONT), 0);
+        const QString message = quillo.windowNamed("Form2", 5000);
+        QVERIFY2(!message.isEmpty(), "the reminder whose second passed while stopped never came");
+        QVERIFY(continued.msecsTo(QTime::currentTime()) < 5000);
+        QVERIFY(!quillo.mainWindow(2000).isEmpty());
+    }
+
+    // A FIFO or a device in the message file's place: the start goes on with the load
+    // box, and an F4 without a text of the user's own leaves it where it is.
+    void refusedAtStartWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "mkfifo default.msg" << "FIFO";
+        QTest::newRow("a link to /dev/zero") << "ln -s /dev/zero default.msg" << "link";
+        QTest::newRow("a link to /dev/urandom") << "ln -s /dev/urandom default.msg" << "link";
+    }
+    void refusedAtStartWithoutWaiting()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, kind);
+        QTemporaryDir scripts;
+        Program quillo(*display, {}, false, {}, startScript(scripts, setUp));
+        QVERIFY2(answerErrorBox(quillo), "no load box: the start is stuck on the file");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->key("F4");
+        QVERIFY2(answerErrorBox(quillo), "no save box");
+        QVERIFY2(!quillo.mainWindow(2000).isEmpty(), "the program ended after the failed save");
+        struct stat st = {};
+        QCOMPARE(lstat(QFile::encodeName(QDir(quillo.dir()).filePath("default.msg")).constData(), &st), 0);
+        QVERIFY(kind == "FIFO" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+    }
+
+    // As an ordinary user, a message file that cannot be read (mode 200): the start shows
+    // the load box, F4 does not put " New message" in its place but shows the save box and
+    // keeps the program; a text the user typed then replaces it.
+    void unreadableFileIsNotReplaced()
+    {
+        QTemporaryDir scripts, home, runtime;
+        Program quillo(*display, {}, false, nobodysFolders(home, runtime),
+                       startScript(scripts, "printf 'the secret text' > default.msg\nchmod 200 default.msg\n"
+                                            "chown 65534:65534 default.msg .", true));
+        QVERIFY(answerErrorBox(quillo));
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->key("F4");
+        QVERIFY2(answerErrorBox(quillo), "no save box");
+        QVERIFY2(!quillo.mainWindow(2000).isEmpty(), "the program ended after the failed save");
+        QCOMPARE(quillo.file("default.msg"), QByteArray("the secret text")); // read as root
+
+        display->activate(main);
+        display->key("Tab");
+        typeText("mine");
+        display->key("F4");
+        QVERIFY(quillo.finished());
+        QVERIFY2(quillo.file("default.msg").contains("mine"), quillo.file("default.msg").constData());
+    }
+
+    // Two copies started in one folder (as two starts from the menu do): the first closes
+    // with its typed text, the second closes later; the first one's text is kept.
+    void twoCopiesInOneFolder()
+    {
+        Program first(*display, "shared start");
+        QTemporaryDir scripts;
+        Program second(*display, {}, false, {}, startScript(scripts, "cd '" + first.dir() + "'"));
+        const QString firstMain = first.mainWindow(), secondMain = second.mainWindow();
+        QVERIFY(!firstMain.isEmpty() && !secondMain.isEmpty());
+        display->activate(firstMain);
+        display->key("Tab");
+        typeText("typed in the first copy ");
+        display->key("F4");
+        QVERIFY(first.finished());
+        QVERIFY(first.file("default.msg").contains("typed in the first copy"));
+
+        display->activate(secondMain);
+        display->key("F4");
+        QVERIFY(second.finished());
+        QCOMPARE(first.file("default.msg"), QByteArray("shared start"));
+        QVERIFY2(first.file("default.msg.bak").contains("typed in the first copy"), first.file("default.msg.bak").constData());
     }
 
     void aboutBoxFades()
