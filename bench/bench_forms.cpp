@@ -3,6 +3,8 @@
 #include "formstest.h"
 #include "messagefile.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
@@ -83,6 +85,68 @@ private slots:
         child<QTimer>(Form1, "Timer1")->stop();
         QBENCHMARK_ONCE { Form1->FormClose(); }
         QCOMPARE(f.readFile("default.msg"), tenMegabytes());
+    }
+
+    // Where a message becomes too large for the editor: the time from handing it the text
+    // to showing it, one keystroke at its end, a firing that shows it, and the peak memory
+    // (of the process so far: run one row at a time for its own). What the size and line
+    // limits of the message file rest on.
+    void editorWithLargeTexts_data()
+    {
+        QTest::addColumn<qsizetype>("lineBytes");
+        QTest::addColumn<qsizetype>("totalBytes");
+        QTest::newRow("10 MB in 100-byte lines") << qsizetype(100) << qsizetype(10'000'000);
+        QTest::newRow("10 MiB in 100-byte lines, the most read") << qsizetype(100) << qsizetype(10 << 20);
+        QTest::newRow("50 MB in 100-byte lines") << qsizetype(100) << qsizetype(50'000'000);
+        QTest::newRow("100 MB in 100-byte lines") << qsizetype(100) << qsizetype(100'000'000);
+        QTest::newRow("one line of 64 KiB") << qsizetype(64 << 10) << qsizetype(64 << 10);
+        QTest::newRow("one line of 128 KiB") << qsizetype(128 << 10) << qsizetype(128 << 10);
+        QTest::newRow("one line of 512 KiB") << qsizetype(512 << 10) << qsizetype(512 << 10);
+        QTest::newRow("one line of 1 MiB") << qsizetype(1 << 20) << qsizetype(1 << 20);
+    }
+    void editorWithLargeTexts()
+    {
+        QFETCH(qsizetype, lineBytes);
+        QFETCH(qsizetype, totalBytes);
+        Fixture f;
+        f.start("x");
+        child<QTimer>(Form1, "Timer1")->stop();
+        auto *memo = child<QPlainTextEdit>(Form1, "Memo1");
+        QString line(lineBytes - 1, u'a');
+        line += u'\n';
+        QString text = line.repeated(totalBytes / lineBytes);
+        QElapsedTimer shown;
+        shown.start();
+        memo->setPlainText(text);
+        text.clear();
+        text.squeeze();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QCoreApplication::processEvents();
+        const qint64 showMs = shown.elapsed();
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Up);
+        QTest::keyClick(memo, Qt::Key_End);
+        QElapsedTimer typed;
+        typed.start();
+        QTest::keyClick(memo, Qt::Key_X);
+        QCoreApplication::processEvents();
+        const qint64 keyMs = typed.elapsed();
+        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
+        f.clock.now = QTime(9, 0, 0);
+        QElapsedTimer fired;
+        fired.start();
+        Form1->Timer1Timer();
+        QCoreApplication::processEvents();
+        const qint64 fireMs = fired.elapsed();
+        QFile status("/proc/self/status");
+        QByteArray peak;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &l : status.readAll().split('\n'))
+                if (l.startsWith("VmHWM:"))
+                    peak = l.mid(6).simplified();
+        qInfo("shown after %lld ms, a key at the end %lld ms, a firing %lld ms, peak memory %s", showMs, keyMs,
+              fireMs, peak.constData());
     }
 
     void messageFileTenMegabytes()

@@ -119,9 +119,12 @@ qsizetype longestLine(const QByteArray &bytes)
     return qMax(longest, size - start);
 }
 
+// Tells texts apart: BLAKE2b, which digests a 10 MB message in a few dozen milliseconds.
+constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Blake2b_256;
+
 QByteArray digest(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(bytes, digestAlgorithm);
 }
 
 // Unbuffered, so that every write reaches the file at once and a failing one (a full
@@ -167,7 +170,7 @@ std::optional<QByteArray> digestOfFile(const QString &path)
     qint64 size = 0;
     if (openRegular(path, file, size) != Opened::Yes)
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(digestAlgorithm);
     if (!hash.addData(&file))
         return std::nullopt;
     return hash.result();

@@ -25,13 +25,15 @@ MessageText decodeMessage(QByteArray bytes);
 // text stays Windows-1252 as long as every character has a byte there; otherwise UTF-8.
 QByteArray encodeMessage(const QString &text, TextEncoding encoding);
 
-// The most a message file may hold to be read. The editor shows 10 MB of ordinary lines
-// about a second after start, 50 MB only after 8 s and 100 MB after 15 s (and 860 MB of
-// memory); 16 MiB keeps a start within about two seconds.
-constexpr qint64 maxMessageFileBytes = 16 * 1024 * 1024;
+// The most a message file may hold to be read. Measured with the editor of the main window
+// (bench_forms, editorWithLargeTexts): 10 MB of ordinary lines shows within a second, and a
+// firing, which copies the text into the message window, takes about a second; 50 MB takes
+// 2-3 s to show, 4.5 s to fire (the program stands still meanwhile) and 740 MB of memory,
+// 100 MB 4-5 s, 7.5 s and 1.45 GB.
+constexpr qint64 maxMessageFileBytes = 10 * 1024 * 1024;
 // The longest line read. The editor lays a line out whole at every keystroke in it: a
-// 128 KiB line costs about 60 ms a key, a 1 MiB line almost two seconds a key and three
-// to show, a 10 MB line most of a minute.
+// 128 KiB line costs up to about 70 ms a key, a 512 KiB line up to 260 ms, a 1 MiB line up
+// to 800 ms and a second to show, a 10 MB line most of a minute.
 constexpr qint64 maxMessageFileLineBytes = 128 * 1024;
 
 enum class ReadStatus {

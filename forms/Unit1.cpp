@@ -335,7 +335,6 @@ void TForm1::FormCreate()
     quillo::MessageText message = quillo::decodeMessage(std::move(file.bytes));
     m_messageEncoding = message.encoding;
     ui->Memo1->setPlainText(message.text);
-    m_textAtLoad = std::move(message.text);
 }
 
 bool TForm1::FormClose()

@@ -99,7 +99,7 @@ private:
     QRect m_widePlace;
     quillo::MessageFile m_messageFile;
     quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;
-    QString m_textAtLoad; // what the editor showed once the load was over
+    QString m_textAtLoad; // what the editor shows in place of a file that could not be read
     quillo::WallClock m_previousTick; // none before the first tick
     bool m_firingPending = false;
     bool m_centred = false;
