@@ -187,7 +187,7 @@ bool copySafely(const QString &source, const QString &target)
     if (!out.open(safeWriteMode))
         return false;
     out.setPermissions(QFileInfo(source).permissions());
-    QByteArray block(64 * 1024, Qt::Uninitialized);
+    QByteArray block(qsizetype(64) * 1024, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(block.data(), block.size());
         if (n < 0) {
@@ -296,7 +296,7 @@ MessageText decodeMessage(QByteArray bytes)
         return {decoder.decode(bytes), TextEncoding::Utf8};
     }
     QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    auto *out = reinterpret_cast<char16_t *>(text.data());
     for (const char c : std::as_const(bytes)) {
         const auto b = uchar(c);
         *out++ = b >= 0x80 && b <= 0x9F ? cp1252High[b - 0x80] : char16_t(b);

@@ -30,11 +30,11 @@ QByteArray encodeMessage(const QString &text, TextEncoding encoding);
 // firing, which copies the text into the message window, takes about a second; 50 MB takes
 // 2-3 s to show, 4.5 s to fire (the program stands still meanwhile) and 740 MB of memory,
 // 100 MB 4-5 s, 7.5 s and 1.45 GB.
-constexpr qint64 maxMessageFileBytes = 10 * 1024 * 1024;
+constexpr qint64 maxMessageFileBytes = qint64(10) * 1024 * 1024;
 // The longest line read. The editor lays a line out whole at every keystroke in it: a
 // 128 KiB line costs up to about 70 ms a key, a 512 KiB line up to 260 ms, a 1 MiB line up
 // to 800 ms and a second to show, a 10 MB line most of a minute.
-constexpr qint64 maxMessageFileLineBytes = 128 * 1024;
+constexpr qint64 maxMessageFileLineBytes = qint64(128) * 1024;
 
 enum class ReadStatus {
     Read,

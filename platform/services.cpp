@@ -97,7 +97,7 @@ private:
     {
         if (!m_queue)
             m_queue = new OpenQueue(launchOnDesktop, openPlaces, openHoldMs, qApp);
-        return m_queue;
+        return m_queue.data();
     }
     QPointer<OpenQueue> m_queue;
 };
