@@ -195,7 +195,13 @@ private slots:
         QCOMPARE(display->taskbarEntriesOf(quillo.pid()), QStringList{"Quillo"});
         display->activate(saveBox);
         display->key("Return");
+        // A failed save keeps the program and its text; once the folder is gone, F4 ends it.
+        QVERIFY(!quillo.mainWindow(3000).isEmpty());
+        QVERIFY(QDir(quillo.dir()).rmdir("default.msg"));
+        display->activate(main);
+        display->key("F4");
         QVERIFY(quillo.finished());
+        QCOMPARE(quillo.file("default.msg"), QByteArray(" New message"));
     }
 
     // Without a notification area the start fails with the exception box: it too stands

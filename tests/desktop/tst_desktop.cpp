@@ -387,9 +387,12 @@ private slots:
     void unreadableFileIsNotReplaced()
     {
         QTemporaryDir scripts, home, runtime;
-        Program quillo(*display, {}, false, nobodysFolders(home, runtime),
-                       startScript(scripts, "printf 'the secret text' > default.msg\nchmod 200 default.msg\n"
-                                            "chown 65534:65534 default.msg .", true));
+        // Run by an ordinary user already, the test needs no other one.
+        const bool root = geteuid() == 0;
+        const QString setUp = QStringLiteral("printf 'the secret text' > default.msg\nchmod 200 default.msg\n")
+                              + (root ? "chown 65534:65534 default.msg ." : "");
+        Program quillo(*display, {}, false, root ? nobodysFolders(home, runtime) : std::function<void(QProcessEnvironment &)>(),
+                       startScript(scripts, setUp, root));
         QVERIFY(answerErrorBox(quillo));
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
@@ -397,13 +400,18 @@ private slots:
         display->key("F4");
         QVERIFY2(answerErrorBox(quillo), "no save box");
         QVERIFY2(!quillo.mainWindow(2000).isEmpty(), "the program ended after the failed save");
-        QCOMPARE(quillo.file("default.msg"), QByteArray("the secret text")); // read as root
+        const QString path = QDir(quillo.dir()).filePath("default.msg");
+        QCOMPARE(QFileInfo(path).size(), qint64(15));
+        if (root)
+            QCOMPARE(quillo.file("default.msg"), QByteArray("the secret text"));
 
         display->activate(main);
         display->key("Tab");
         typeText("mine");
         display->key("F4");
         QVERIFY(quillo.finished());
+        if (!root) // its own file, still of mode 200: let the test read it
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY2(quillo.file("default.msg").contains("mine"), quillo.file("default.msg").constData());
     }
 
