@@ -102,12 +102,14 @@ void TForm1::createTimer()
 
 void TForm1::createTrayIcon()
 {
-    for (int i = 0; i < quillo::trayFrameCount; ++i)
-        ImageList1.append(quillo::hourglassFrame(i));
+    // Frame 0 now; the others are drawn the first time the animation reaches them, so
+    // that start-up draws one frame instead of four.
+    ImageList1.resize(quillo::trayFrameCount);
+    ImageList1[0] = quillo::hourglassFrame(0);
 
     TrayIcon1 = platform::createTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setIcon(QIcon(QStringLiteral(":/pictures/quillo.xpm")));
+    TrayIcon1->setIcon(QIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm")))));
     try {
         TrayIcon1->show();
     } catch (const platform::Error &e) {
@@ -231,6 +233,8 @@ void TForm1::applyTimeSettings()
 void TForm1::nextTrayFrame()
 {
     m_trayFrame = quillo::nextTrayFrame(m_trayFrame);
+    if (ImageList1.at(m_trayFrame).isNull())
+        ImageList1[m_trayFrame] = quillo::hourglassFrame(m_trayFrame);
     TrayIcon1->setIcon(ImageList1.at(m_trayFrame));
 }
 
@@ -249,10 +253,11 @@ void TForm1::Timer1Timer()
     const quillo::WallClock tick{reading.date(), reading.time()};
     const double now = quillo::toDateTimeValue(tick.time);
     const QString nowText = quillo::timeToStr(now, m_timeSettings);
-    const QString caption = QStringLiteral("Current time: ") + nowText;
-    // Two ticks now and then fall into one second: an unchanged caption is not sent again.
-    if (caption != windowTitle())
-        setWindowTitle(caption);
+    m_caption = QStringLiteral("Current time: ") + nowText;
+    // Hidden in the notification area the caption is seen by no one: it is kept and put
+    // on the window as it is shown again, instead of going to the X server every second.
+    if (isVisible())
+        showCaption();
     const double set = quillo::toDateTimeValue(ui->DateTimePicker1->time());
     const QString setText = quillo::timeToStr(set, m_timeSettings);
     // A set second that passed between two ticks (a stall, a suspend, the clock going
@@ -264,6 +269,13 @@ void TForm1::Timer1Timer()
     // ticks into the set second, and then the reminder fires twice.
     if (setText == nowText || passedOver)
         fire();
+}
+
+void TForm1::showCaption()
+{
+    // Two ticks now and then fall into one second: an unchanged caption is not sent again.
+    if (!m_caption.isEmpty() && m_caption != windowTitle())
+        setWindowTitle(m_caption);
 }
 
 void TForm1::fire()
@@ -412,6 +424,14 @@ void TForm1::centreOnScreen()
     if (QScreen *screen = QGuiApplication::primaryScreen())
         platform::moveFrameTo(this, quillo::screenCentre(screen->geometry(),
                                                          platform::frameGeometry(this).size()));
+}
+
+void TForm1::setVisible(bool visible)
+{
+    // The last tick's caption is on the window before anything of it is shown.
+    if (visible)
+        showCaption();
+    QWidget::setVisible(visible);
 }
 
 bool TForm1::event(QEvent *event)

@@ -47,6 +47,8 @@ public:
     // firing shows and the close handler saves.
     QString messageText() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -64,6 +66,7 @@ private:
     void applyTimeSettings();
     void applyPickerColours();
     void centreOnScreen();
+    void showCaption();
     void fire();
     void nextTrayFrame();
     QList<QAction *> ActionList1() const { return {Hide, Run, PrepareForRun, Exit, Help}; }
@@ -101,6 +104,7 @@ private:
     quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;
     QString m_textAtLoad; // what the editor shows in place of a file that could not be read
     quillo::WallClock m_previousTick; // none before the first tick
+    QString m_caption; // the last tick's caption; on the window whenever it is shown
     bool m_firingPending = false;
     bool m_centred = false;
 };

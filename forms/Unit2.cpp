@@ -35,7 +35,7 @@ TAboutBox::TAboutBox(QWidget *owner)
     // Modal for the main window only: a reminder that fires meanwhile can be answered.
     setWindowModality(Qt::WindowModal);
 
-    ui->ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/pictures/programicon.xpm")));
+    ui->ProgramIcon->setPixmap(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/programicon.xpm"))));
     ui->Copyright->setText(QStringLiteral(QUILLO_COPYRIGHT));
     ui->Copyright->adjustSize();
     ui->Comments->setText(QStringLiteral("E-mail: ") + QStringLiteral(QUILLO_CONTACT_EMAIL));

@@ -5,13 +5,15 @@
 #include "mesg.h"
 
 #include "application.h"
+#include "controls.h"
+#include "x11.h"
 
 namespace quillo {
 
 void createForms(platform::Application &app)
 {
     app.setTitle(QStringLiteral("Quillo"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/quillo.xpm")));
+    app.setWindowIcon(QIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm")))));
 
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.
@@ -19,6 +21,9 @@ void createForms(platform::Application &app)
     auto *main = new TForm1(app.owner());
     app.setMainForm(main);
     main->show();
+    // The map request goes out now: the window manager frames the window while the two
+    // hidden windows are built.
+    platform::x11::flush();
 
     new TForm2(app.owner());
     app.keepUsableUnderModalWindows(Form2);

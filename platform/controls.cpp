@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QClipboard>
+#include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace quillo::platform {
 
@@ -34,9 +37,12 @@ namespace {
 // start-up together.
 QString installedFamily(std::initializer_list<const char *> faces, QFontDatabase::SystemFont fallback)
 {
+    // Looked up in the list of installed families: hasFamily() first runs each name through
+    // the font matcher's alias rules, a tenth of the start-up's instructions here.
+    const QStringList installed = QFontDatabase::families();
     for (const char *face : faces) {
         QString family = QString::fromLatin1(face);
-        if (QFontDatabase::hasFamily(family))
+        if (installed.contains(family, Qt::CaseInsensitive))
             return family;
     }
     return QFontDatabase::systemFont(fallback).family();
@@ -64,9 +70,41 @@ QFont monospaceFont(const QString &preferredFamily, bool bold)
     return font;
 }
 
+QImage picture(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.readAll();
+    // The quoted strings in order are the rows of the picture's array.
+    QList<QByteArray> rows;
+    for (qsizetype at = text.indexOf('"'); at >= 0;) {
+        const qsizetype end = text.indexOf('"', at + 1);
+        if (end < 0)
+            break;
+        rows.append(text.mid(at + 1, end - at - 1));
+        at = text.indexOf('"', end + 1);
+    }
+    // The reader of arrays trusts the header's counts: they must match the rows there are.
+    int width = 0, height = 0, colours = 0, perPixel = 0;
+    if (rows.isEmpty()
+        || std::sscanf(rows.first().constData(), "%d %d %d %d", &width, &height, &colours, &perPixel) != 4
+        || width <= 0 || height <= 0 || colours <= 0 || perPixel <= 0
+        || rows.size() != 1 + qsizetype(colours) + height)
+        return {};
+    for (qsizetype y = 1 + colours; y < rows.size(); ++y)
+        if (rows.at(y).size() != qsizetype(width) * perPixel)
+            return {};
+    std::vector<const char *> lines;
+    lines.reserve(size_t(rows.size()));
+    for (const QByteArray &row : rows)
+        lines.push_back(row.constData());
+    return QImage(lines.data());
+}
+
 QPixmap glyph(const QString &resource)
 {
-    QImage image(resource);
+    QImage image = picture(resource);
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_ARGB32);

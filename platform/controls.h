@@ -34,6 +34,11 @@ QFont monospaceFont(const QString &preferredFamily, bool bold = false);
 // A 16 x 16 button picture whose bottom-left pixel's colour is transparent.
 QPixmap glyph(const QString &resource);
 
+// One of the program's own XPM pictures, read straight from its text: the image reader
+// would first look through every image-format plugin, which costs start-up more than
+// all the pictures together. Null when the text is not a whole XPM picture.
+QImage picture(const QString &resource);
+
 // A flat button that never takes the focus and shows its frame only under the mouse.
 // With a caption it draws the text at the right end, a margin from the edge; a caption
 // too wide for the button loses its beginning at the left edge.

@@ -118,7 +118,7 @@ std::optional<Frame> frame(QWidget *window)
         QElapsedTimer waited;
         waited.start();
         while ((extents = cardinals(connection, id, extentsAtom, 4)).size() != 4 && waited.elapsed() < 500)
-            QThread::msleep(2);
+            QThread::usleep(250); // the window manager answers within a round trip or two
     }
 
     Frame result;
@@ -135,6 +135,15 @@ std::optional<Frame> frame(QWidget *window)
     if (result.client.isNull())
         result.client = window->geometry();
     return result;
+}
+
+void flush()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        xcb_flush(connection);
 }
 
 QSet<quint32> keysDown()
@@ -159,6 +168,7 @@ QSet<quint32> keysDown()
 #else
 void skipTaskbar(QWidget *) {}
 std::optional<Frame> frame(QWidget *) { return std::nullopt; }
+void flush() {}
 QSet<quint32> keysDown() { return {}; }
 #endif
 

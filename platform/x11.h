@@ -23,6 +23,10 @@ struct Frame {
 // mapping, too late to place the window right. Nothing outside X11.
 std::optional<Frame> frame(QWidget *window);
 
+// Sends the requests queued for the X server now rather than when the event loop next
+// runs: a window shown before more start-up work is mapped while that work goes on.
+void flush();
+
 // The keys the X server holds down at this moment, by key code (a key event's native
 // scan code). Empty outside X11.
 QSet<quint32> keysDown();

@@ -11,6 +11,8 @@
 #include <QTimeEdit>
 #include <QTimeZone>
 
+#include <functional>
+
 using fakes::Fixture;
 
 namespace {
@@ -27,6 +29,27 @@ void setTime(QTime t)
 {
     child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(t);
 }
+// Runs a check when the watched object gets an event of one type, before it handles it.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> check)
+        : m_watched(watched), m_type(type), m_check(std::move(check))
+    {
+        watched->installEventFilter(this);
+    }
+    ~EventWatch() override { m_watched->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_watched && event->type() == m_type)
+            m_check();
+        return false;
+    }
+
+private:
+    QObject *m_watched;
+    QEvent::Type m_type;
+    std::function<void()> m_check;
+};
 } // namespace
 
 class ReminderTest : public QObject {
@@ -46,6 +69,43 @@ private slots:
         f->tickAt(QTime(23, 59, 59, 999));
         QCOMPARE(Form1->windowTitle(), QString("Current time: 23:59:59"));
         QVERIFY(!Form2->isVisible());
+    }
+
+    // Hidden in the tray the ticks go on; whichever way the window comes back, it comes
+    // with the caption of the last tick, already there when it is shown.
+    void captionRightTheMomentTheWindowShows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a double-click on the tray icon brings it back") << "tray";
+        QTest::newRow("the tray menu's Show brings it back") << "menu";
+        QTest::newRow("a firing brings it back") << "firing";
+    }
+    void captionRightTheMomentTheWindowShows()
+    {
+        QFETCH(QString, how);
+        f->start("x");
+        f->tickAt(QTime(8, 0, 0));
+        Form1->HideExecute();
+        QVERIFY(!Form1->isVisible());
+        setTime(QTime(9, 5, 8));
+        f->tickAt(QTime(9, 5, 6));
+        f->tickAt(QTime(9, 5, 7));
+
+        QStringList captionsAtShow;
+        EventWatch watch(Form1, QEvent::Show, [&] { captionsAtShow << Form1->windowTitle(); });
+        if (how == "tray")
+            emit fakes::Tray::last->doubleClicked();
+        else if (how == "menu")
+            child<QAction>(Form1, "Show1")->trigger();
+        else
+            f->tickAt(QTime(9, 5, 8));
+        QVERIFY(Form1->isVisible());
+        const QString expected = how == "firing" ? "Current time: 09:05:08" : "Current time: 09:05:07";
+        QCOMPARE(captionsAtShow, QStringList{expected});
+        QCOMPARE(Form1->windowTitle(), expected);
+        // And from then on every tick again.
+        f->tickAt(QTime(9, 5, 9));
+        QCOMPARE(Form1->windowTitle(), QString("Current time: 09:05:09"));
     }
 
     void clockTimer()
