@@ -19,10 +19,11 @@ RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   and their tools, a Korean font for the ko_KR time picker tests (Qt reads locales from
 #   its own data: no system locales to generate), a dark colour scheme Qt reads (qt6ct),
 #   the fuzzer's compiler, the package and desktop-entry checks, the Windows resource
-#   compiler, the time zone data the daylight-saving cases run through
+#   compiler, the time zone data the daylight-saving cases run through, Xlib for the
+#   benchmarks' map-event watcher
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
   clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev \
-  dbus xfce4-panel weston qt6-wayland qt6ct tzdata
+  dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -101,7 +102,8 @@ package: build
 
 # Benchmarks: figures, never pass or fail. A Release build of its own; micro-benchmarks
 # of the tick, a firing and the message file, then Quillo side by side with a minimal Qt
-# tray program and its peers on a private desktop (RUNS, SETTLE, IDLE, PEERS: see the script).
+# tray program and its peers on a private desktop (PAIRS, RUNS, FIRINGS, SETTLE, IDLE,
+# PEERS: see the script). `make bench QUICK=1` is the short form, a few minutes.
 BENCH_DIR ?= build-bench
 bench: deps-test
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF

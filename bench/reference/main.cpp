@@ -2,6 +2,8 @@
 // per-second work can cost. One 438 x 104 window with a time edit and a text editor, the
 // time in its title every 995 ms, a tray icon cycling four 16 x 16 frames every second,
 // and F2 to hide the window (the tray icon stays).
+// With --one-timer, one 1000 ms timer does both (what merging the two timers would save);
+// with --skip-hidden, the title is not set while the window is hidden.
 #include <QApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -15,6 +17,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const QStringList options = app.arguments();
+    const bool oneTimer = options.contains(QStringLiteral("--one-timer"));
+    const bool skipHidden = options.contains(QStringLiteral("--skip-hidden"));
     app.setQuitOnLastWindowClosed(false);
 
     QWidget window;
@@ -38,20 +43,26 @@ int main(int argc, char **argv)
     QSystemTrayIcon tray(frames.at(0));
     tray.show();
     int current = 0;
-    QTimer animation;
-    animation.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&animation, &QTimer::timeout, [&] {
+    auto nextFrame = [&] {
         current = (current + 1) % 4;
         tray.setIcon(frames.at(current));
-    });
+    };
+    auto showTime = [&window, skipHidden] {
+        if (!skipHidden || window.isVisible())
+            window.setWindowTitle(QStringLiteral("Current time: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    };
+    QTimer animation;
+    animation.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&animation, &QTimer::timeout, nextFrame);
+    if (oneTimer)
+        QObject::connect(&animation, &QTimer::timeout, showTime);
     animation.start(1000);
 
     QTimer clock;
     clock.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&clock, &QTimer::timeout, [&window] {
-        window.setWindowTitle(QStringLiteral("Current time: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    });
-    clock.start(995);
+    QObject::connect(&clock, &QTimer::timeout, showTime);
+    if (!oneTimer)
+        clock.start(995);
 
     window.show();
     return app.exec();
