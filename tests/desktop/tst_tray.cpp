@@ -260,6 +260,36 @@ private slots:
         QCOMPARE(now, expected); // the same windows as before: no menu left open
     }
 
+    // Hidden, the window's caption is not updated; it must be the current time again the
+    // moment the window comes back, not the time at which it was hidden.
+    void captionIsCurrentWhenTheWindowComesBack()
+    {
+        Display display;
+        QVERIFY(display.isValid());
+        Program quillo(display, " New message");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        const QString tray = quillo.trayIcon();
+        display.activate(main);
+        display.key("F2");
+        QVERIFY(waitFor([&] { return display.visibleWindowsOf(quillo.pid()) == QStringList{tray}; }));
+        QThread::msleep(3500);
+
+        display.click(display.geometry(tray).center(), 1, 2);
+        QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
+        const QString caption = display.windowName(main);
+        const QTime now = QTime::currentTime();
+        const QTime shown = QTime::fromString(caption.mid(QString("Current time: ").size()), "HH:mm:ss");
+        QVERIFY2(caption.startsWith("Current time: ") && shown.isValid(), qPrintable(caption));
+        int behind = shown.msecsTo(now);
+        if (behind < -43200000)
+            behind += 86400000; // across midnight
+        // One tick's worth (995 ms) plus the time to see the window; hidden for 3.5 s, a
+        // caption left from before would be at least that far behind.
+        QVERIFY2(behind >= -1000 && behind <= 2500, qPrintable(caption + " at " + now.toString()));
+    }
+
     // Docks and shells tie X windows to the desktop entry by its StartupWMClass, which is
     // the class the windows carry.
     void windowsCarryTheDesktopId()
