@@ -1,10 +1,13 @@
 // The tray's hourglass at the sizes panels ask for: the hand-set 16 px frames, and
 // larger ones drawn at their size rather than blown up from 16 px.
 #include "formstest.h"
+#include "controls.h"
 #include "hourglass.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 namespace {
 const QRgb maroon = qRgb(0x80, 0, 0), navy = qRgb(0, 0, 0x80), yellow = qRgb(0xff, 0xff, 0);
@@ -79,6 +82,55 @@ private slots:
                  qPrintable(QString("sand above: %1 %2 %3 %4").arg(above[0]).arg(above[1]).arg(above[2]).arg(above[3])));
         QVERIFY2(below[0] == 0 && below[0] < below[1] && below[1] < below[2] && below[2] < below[3],
                  qPrintable(QString("sand below: %1 %2 %3 %4").arg(below[0]).arg(below[1]).arg(below[2]).arg(below[3])));
+    }
+
+    // The program's pictures are read from their XPM text without the image reader: the
+    // same pixels as the reader's, and nothing read past a text whose rows do not match
+    // its header.
+    void picturesReadAsTheImageReaderDoes()
+    {
+        for (const char *name : {"exit", "hide", "about", "check", "quillo", "programicon", "hourglass0", "hourglass3"}) {
+            const QString resource = QString(":/pictures/%1.xpm").arg(name);
+            const QImage read = quillo::platform::picture(resource);
+            QVERIFY2(!read.isNull(), name);
+            QCOMPARE(read.convertToFormat(QImage::Format_ARGB32), QImage(resource).convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+    void damagedPictureTextsGiveNoPicture_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("fewer rows than the header says")
+            << QByteArray("static const char *p[] = {\n\"2 3 1 1\",\n\". c #ff0000\",\n\"..\",\n\"..\"};\n");
+        QTest::newRow("a row shorter than the width")
+            << QByteArray("static const char *p[] = {\n\"2 2 1 1\",\n\". c #ff0000\",\n\"..\",\n\".\"};\n");
+        QTest::newRow("more colours said than given")
+            << QByteArray("static const char *p[] = {\n\"2 1 3 1\",\n\". c #ff0000\",\n\"..\"};\n");
+        QTest::newRow("a header without sizes") << QByteArray("static const char *p[] = {\n\"x\"};\n");
+        QTest::newRow("no quoted text at all") << QByteArray("not a picture");
+        QTest::newRow("an empty file") << QByteArray();
+    }
+    void damagedPictureTextsGiveNoPicture()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("p.xpm"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QVERIFY(quillo::platform::picture(file.fileName()).isNull());
+    }
+    void aWholePictureTextIsRead()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("p.xpm"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("static const char *p[] = {\n\"2 2 2 1\",\n\". c #ff0000\",\n\"# c None\",\n\".#\",\n\"#.\"};\n");
+        file.close();
+        const QImage image = quillo::platform::picture(file.fileName()).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(2, 2));
+        QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(qAlpha(image.pixel(1, 0)), 0);
+        QCOMPARE(image.pixel(1, 1), qRgb(255, 0, 0));
     }
 };
 
