@@ -109,7 +109,8 @@ void TForm1::createTrayIcon()
 
     TrayIcon1 = platform::createTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    TrayIcon1->setIcon(QIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm")))));
+    // The program's own icon, read once at start-up before this window was created.
+    TrayIcon1->setIcon(QApplication::windowIcon());
     try {
         TrayIcon1->show();
     } catch (const platform::Error &e) {

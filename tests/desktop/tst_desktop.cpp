@@ -102,6 +102,28 @@ class DesktopTest : public QObject {
         return display->geometry(display->parentOf(id));
     }
 
+    // Types the set time into the main window, then chooses the named files in the real
+    // file dialog (F3) by typing their quoted names, as a person does.
+    void setTimeAndChooseFiles(const Program &quillo, const QTime &at, const QStringList &names, int typeDelayMs)
+    {
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        display->key("F3");
+        QString dialog;
+        QVERIFY(waitFor([&] {
+            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                if (!display->windowName(id).startsWith("Current time") && display->windowName(id) != "Quillo")
+                    dialog = id;
+            return !dialog.isEmpty();
+        }));
+        display->activate(dialog);
+        display->run("xdotool", {"type", "--delay", QString::number(typeDelayMs), "\"" + names.join("\" \"") + "\""});
+        display->key("Return");
+        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(dialog); }));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -246,24 +268,9 @@ private slots:
         const QStringList names{"a b.txt", "$(touch pwned);#%.txt"};
         for (const QString &name : names)
             writeText(QDir(quillo.dir()).filePath(name), "some text\n");
-        const QString main = quillo.mainWindow();
-        QVERIFY(!main.isEmpty());
-        display->activate(main);
-        const QTime at = QTime::currentTime().addSecs(9);
-        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
-
-        display->key("F3");
-        QString dialog;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (!display->windowName(id).startsWith("Current time") && display->windowName(id) != "Quillo")
-                    dialog = id;
-            return !dialog.isEmpty();
-        }));
-        display->activate(dialog);
-        display->run("xdotool", {"type", "--delay", "20", "\"" + names.join("\" \"") + "\""});
-        display->key("Return");
-        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(dialog); }));
+        setTimeAndChooseFiles(quillo, QTime::currentTime().addSecs(9), names, 20);
+        if (QTest::currentTestFailed())
+            return;
         display->key("F2");
 
         QVERIFY2(waitFor([&] { return QFile::exists(log); }, 15000), "nothing was opened");
@@ -293,23 +300,10 @@ private slots:
             names << QString::number(i) + ".txt";
             writeText(QDir(quillo.dir()).filePath(names.constLast()), "some text\n");
         }
-        const QString main = quillo.mainWindow();
-        QVERIFY(!main.isEmpty());
-        display->activate(main);
         const QTime at = QTime::currentTime().addSecs(15);
-        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
-        display->key("F3");
-        QString dialog;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (!display->windowName(id).startsWith("Current time") && display->windowName(id) != "Quillo")
-                    dialog = id;
-            return !dialog.isEmpty();
-        }));
-        display->activate(dialog);
-        display->run("xdotool", {"type", "--delay", "10", "\"" + names.join("\" \"") + "\""});
-        display->key("Return");
-        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(dialog); }));
+        setTimeAndChooseFiles(quillo, at, names, 10);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(QTime::currentTime() < at, "choosing took longer than planned");
         display->key("F2");
 
