@@ -27,7 +27,7 @@ TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xa
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint bench package deps-build deps-test clean
+.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint bench package windows test-windows deps-build deps-test clean
 
 all: build
 
@@ -111,5 +111,15 @@ bench: deps-test
 	cd $(BENCH_DIR) && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ./bench_forms
 	bench/desktop.sh $(BENCH_DIR)
 
+# Windows, built here: a bundle of quillo.exe with its DLLs in build-windows/quillo and a
+# zip of it. The first run builds Qt for Windows from Debian's sources into a cache folder
+# outside the clone (tools/windows/qt.sh), which later runs reuse.
+windows: deps-build
+	tools/windows/build.sh
+
+# The core and window tests under Wine, and the real quillo.exe under Wine on a desktop.
+test-windows: deps-test build
+	tools/windows/test.sh
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-windows

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -45,6 +46,11 @@ int cp1252Byte(char16_t c)
 
 // Well-formed UTF-8 as the standard defines it: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no sequence cut short.
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
 bool isUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
@@ -283,12 +289,14 @@ bool writeInPlace(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-MessageText decodeMessage(QByteArray bytes)
+MessageText decodeMessage(QByteArray bytes, TextEncoding plain)
 {
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
     normalizeBreaks(bytes);
+    if (isAscii(bytes))
+        return {QString::fromLatin1(bytes), plain};
     if (isUtf8(bytes)) {
         // The byte-order mark stays a character of the text, so it is written back.
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom

@@ -345,7 +345,7 @@ void TForm1::FormCreate()
         return;
     }
     // The bytes go before the editor takes its own copy of the text.
-    quillo::MessageText message = quillo::decodeMessage(std::move(file.bytes));
+    quillo::MessageText message = quillo::decodeMessage(std::move(file.bytes), m_messageEncoding);
     m_messageEncoding = message.encoding;
     ui->Memo1->setPlainText(message.text);
 }

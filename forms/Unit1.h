@@ -101,6 +101,7 @@ private:
     QRect m_pickerPlace; // the picker's and the wide button's places as designed
     QRect m_widePlace;
     quillo::MessageFile m_messageFile;
+    // The system's own until a file says otherwise.
     quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;
     QString m_textAtLoad; // what the editor shows in place of a file that could not be read
     quillo::WallClock m_previousTick; // none before the first tick

@@ -17,7 +17,7 @@ void createForms(platform::Application &app)
 
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.
-    app.owner()->show();
+    app.showTaskbarEntry();
     auto *main = new TForm1(app.owner());
     app.setMainForm(main);
     main->show();

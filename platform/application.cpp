@@ -6,6 +6,7 @@
 #include "services.h"
 #include "exceptiontext.h"
 #include "session.h"
+#include "win32.h"
 #include "x11.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,24 @@ int programArgc = 1;
 char platformOption[] = "-platform";
 QByteArray chosenPlatform;
 char *programArgv[4];
+
+// On Windows the main window carries the program's taskbar button itself; elsewhere a
+// window of its own stands for the program there.
+#ifdef Q_OS_WIN
+constexpr bool proxyEntry = false;
+#else
+constexpr bool proxyEntry = true;
+#endif
+
+// The keys down at this moment, by the scan codes key events carry.
+QSet<quint32> keysDown()
+{
+#ifdef Q_OS_WIN
+    return win32::keysDown();
+#else
+    return x11::keysDown();
+#endif
+}
 
 char **programArguments(char *program)
 {
@@ -66,7 +85,14 @@ Application::Application(int &, char **argv)
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
     installAccessibility();
-    m_heldKeys = x11::keysDown();
+    m_heldKeys = keysDown();
+    // Windows announces a change of the regional settings to running programs; the time
+    // formats are read again then, as a start would.
+    win32::watchRegionalSettings([this] {
+        QEvent change(QEvent::LocaleChange);
+        for (QWidget *window : topLevelWidgets())
+            sendEvent(window, &change);
+    });
 }
 
 Application::~Application()
@@ -88,6 +114,23 @@ QWidget *Application::owner() const
     return m_barButton;
 }
 
+void Application::showTaskbarEntry()
+{
+    if constexpr (proxyEntry)
+        m_barButton->show();
+    else
+        m_barButton->winId(); // the hidden owner of the program's windows
+}
+
+QWidget *Application::taskbarEntry() const
+{
+    if constexpr (proxyEntry)
+        return m_barButton;
+    if (m_taskbarWindow && m_taskbarWindow->isVisible())
+        return m_taskbarWindow.data();
+    return m_mainForm.data();
+}
+
 bool Application::isProgramWindow(const QWidget *widget) const
 {
     return widget && widget->isWindow() && widget->parentWidget() == m_barButton;
@@ -101,6 +144,8 @@ void Application::keepUsableUnderModalWindows(QWidget *window)
     window->installEventFilter(this);
     window->winId();
     window->windowHandle()->setTransientParent(nullptr);
+    // Windows gives a window without an owner a taskbar button of its own.
+    win32::keepOffTaskbar(window);
 }
 
 bool Application::eventFilter(QObject *watched, QEvent *event)
@@ -127,17 +172,19 @@ void Application::minimize()
         }
     }
     // Left minimised while hidden: clearing the state now would map it again.
-    m_barButton->hide();
+    if constexpr (proxyEntry)
+        m_barButton->hide();
     emit minimized();
 }
 
 void Application::restore()
 {
     // Keys held down now are not pressed for the windows that come back (below).
-    m_heldKeys = x11::keysDown();
+    m_heldKeys = keysDown();
     if (m_minimized) {
         m_minimized = false;
-        m_barButton->showNormal();
+        if constexpr (proxyEntry)
+            m_barButton->showNormal();
         for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
             if (!window)
                 continue;
@@ -226,9 +273,24 @@ bool Application::isHeldKey(QEvent *event)
     if (!m_heldKeys.contains(code))
         return false;
     // A repeating key sends releases too: only the server knows whether it was let go.
-    if (event->type() == QEvent::KeyRelease && !x11::keysDown().contains(code))
+    if (event->type() == QEvent::KeyRelease && !keysDown().contains(code))
         m_heldKeys.remove(code);
     return true;
+}
+
+void Application::placeOnTaskbar(QWidget *window)
+{
+    if constexpr (proxyEntry) {
+        x11::skipTaskbar(window);
+        return;
+    }
+    // Owned windows have no taskbar button: the main window gets one, and so does a box
+    // that comes before it (at start-up), or the program could not be found while it asks.
+    const bool mainShown = m_mainForm && m_mainForm->isVisible();
+    if (window == m_mainForm || (window->windowType() == Qt::Dialog && !mainShown && !m_minimized)) {
+        win32::showOnTaskbar(window);
+        m_taskbarWindow = window;
+    }
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -262,7 +324,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
             const Qt::WindowType type = widget->windowType();
             if (widget->isWindow() && widget->parentWidget()
                 && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool))
-                x11::skipTaskbar(widget);
+                placeOnTaskbar(widget);
         }
         break;
     default:

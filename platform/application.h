@@ -30,9 +30,15 @@ public:
     void setTitle(const QString &title);
     QString title() const { return m_title; }
 
-    // Windows of the program are children of the taskbar entry's window: they get no
-    // entries of their own and are destroyed with the application.
+    // Windows of the program are children of this window: they get no taskbar entries
+    // of their own and are destroyed with the application. It stands for the program on
+    // the taskbar where the main window does not (everywhere but Windows).
     QWidget *owner() const;
+    // Puts the program on the taskbar, before its first window shows.
+    void showTaskbarEntry();
+    // The window whose entry the taskbar shows for the program: the owner, or on Windows
+    // the main window, or a box that came before it.
+    QWidget *taskbarEntry() const;
     void setMainForm(QWidget *form) { m_mainForm = form; }
     QWidget *mainForm() const { return m_mainForm.data(); }
 
@@ -74,6 +80,7 @@ private:
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
     bool isHeldKey(QEvent *event);
+    void placeOnTaskbar(QWidget *window);
 
     void wakeCaret();
     void restCaret();
@@ -84,6 +91,7 @@ private:
     bool m_caretResting = false;
     BarButton *m_barButton = nullptr;
     QPointer<QWidget> m_mainForm;
+    QPointer<QWidget> m_taskbarWindow; // Windows: the one with the button
     QPointer<QWidget> m_lastActive;
     QList<QPointer<QWidget>> m_hidden;
     bool m_minimized = false;

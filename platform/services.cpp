@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "systemtrayicon.h"
+#include "win32.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -76,6 +77,13 @@ void launchOnDesktop(const QUrl &url, const std::function<void()> &done)
             whenProcessEnds(pid, done);
         else
             done();
+        return;
+    }
+#endif
+#ifdef Q_OS_WIN
+    // The shell's own opening of a file, which returns once the program is under way.
+    if (url.isLocalFile() && win32::shellOpen(url.toLocalFile(), nullptr)) {
+        done();
         return;
     }
 #endif
@@ -230,6 +238,8 @@ void OpenQueue::release(quint64 id)
     if (m_running.removeOne(id))
         startNext();
 }
+
+TextEncoding systemTextEncoding() { return win32::systemTextEncoding(); }
 
 Clock &clock() { return *currentClock; }
 void setClock(Clock *clock) { currentClock = clock ? clock : &systemClock; }

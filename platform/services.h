@@ -1,6 +1,7 @@
 #pragma once
 // The outside world as the forms see it: clock, opener, message boxes, file dialog and
 // notification-area icon. Each has a system implementation; tests put their own in place.
+#include "messagefile.h"
 #include "trayicon.h"
 
 #include <QList>
@@ -85,6 +86,10 @@ struct FileDialogResult {
     bool accepted = false;
     QStringList files; // full paths, in the dialog's order
 };
+
+// The encoding the system writes its text files in: its 8-bit code page on Windows where
+// the message file knows it, UTF-8 elsewhere.
+TextEncoding systemTextEncoding();
 
 Clock &clock();
 void setClock(Clock *clock); // nullptr: the system clock

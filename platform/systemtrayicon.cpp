@@ -101,7 +101,13 @@ void SystemTrayIcon::setContextMenu(QMenu *menu)
     // trigger the menu's own actions. On the XEmbed road Qt would pop it up on the
     // right button's press; the icon's mouse events never reach Qt's handler there.
     m_menu = menu;
+#ifdef Q_OS_WIN
+    // Windows reports the right click (Context below) and the window pops the menu up
+    // itself; given to Qt, the menu would come up a second time.
+    Q_UNUSED(menu)
+#else
     m_icon.setContextMenu(menu);
+#endif
 }
 
 bool SystemTrayIcon::isSecondRightClick(const QMouseEvent *mouse) const
@@ -166,6 +172,10 @@ void SystemTrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
     switch (reason) {
     case QSystemTrayIcon::Trigger:     // the host's Activate: its click or double-click
     case QSystemTrayIcon::MiddleClick: // SecondaryActivate
+#ifdef Q_OS_WIN
+        // On Windows these are single clicks of the left and middle buttons.
+        break;
+#endif
     case QSystemTrayIcon::DoubleClick:
         emit doubleClicked();
         break;

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <functional>
+#ifdef Q_OS_UNIX
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -21,9 +22,11 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using quillo::ReadStatus;
 using quillo::TextEncoding;
+Q_DECLARE_METATYPE(quillo::TextEncoding)
 
 namespace {
 QByteArray bytesOf(const QString &path)
@@ -37,6 +40,7 @@ void put(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
+#ifdef Q_OS_UNIX
 bool created(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -82,6 +86,7 @@ void setFolderWritable(const QString &folder, bool writable)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner
                                       | (writable ? QFile::WriteOwner : QFile::Permissions()));
 }
+#endif
 
 QStringList entries(const QString &folder)
 {
@@ -97,7 +102,9 @@ class MessageFileTest : public QObject {
 private slots:
     void initTestCase()
     {
+#ifdef Q_OS_UNIX
         openUp(stateHome);
+#endif
         qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     }
     void roundTrip_data()
@@ -172,6 +179,36 @@ private slots:
         QCOMPARE(quillo::encodeMessage(message.text + typed, message.encoding), saved);
     }
 
+    // Text of ASCII alone reads the same in both encodings: it keeps the system's, so that
+    // what is typed into it later is saved the way the system's own files are.
+    void asciiTakesTheSystemsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<TextEncoding>("system");
+        QTest::addColumn<TextEncoding>("read");
+        QTest::addColumn<QByteArray>("savedWithEAcute");
+        QTest::newRow("ASCII, UTF-8 system") << QByteArray("caf") << TextEncoding::Utf8 << TextEncoding::Utf8
+                                             << QByteArray("caf\xc3\xa9");
+        QTest::newRow("ASCII, Windows-1252 system") << QByteArray("caf") << TextEncoding::Windows1252
+                                                    << TextEncoding::Windows1252 << QByteArray("caf\xe9");
+        QTest::newRow("empty, Windows-1252 system") << QByteArray() << TextEncoding::Windows1252
+                                                    << TextEncoding::Windows1252 << QByteArray("\xe9");
+        QTest::newRow("UTF-8 stays UTF-8") << QByteArray("\xc3\xa0 caf") << TextEncoding::Windows1252
+                                           << TextEncoding::Utf8 << QByteArray("\xc3\xa0 caf\xc3\xa9");
+        QTest::newRow("Windows-1252 stays Windows-1252") << QByteArray("\xe0 caf") << TextEncoding::Utf8
+                                                         << TextEncoding::Windows1252 << QByteArray("\xe0 caf\xe9");
+    }
+    void asciiTakesTheSystemsEncoding()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(TextEncoding, system);
+        QFETCH(TextEncoding, read);
+        QFETCH(QByteArray, savedWithEAcute);
+        const quillo::MessageText message = quillo::decodeMessage(file, system);
+        QCOMPARE(message.encoding, read);
+        QCOMPARE(quillo::encodeMessage(message.text + QChar(0xE9), message.encoding), savedWithEAcute);
+    }
+
     void everyByteComesBack()
     {
         QByteArray all;
@@ -222,6 +259,7 @@ private slots:
         QVERIFY(QFileInfo(path).isDir());
     }
 
+#ifdef Q_OS_UNIX
     void keepsPermissions()
     {
         QTemporaryDir dir;
@@ -440,6 +478,7 @@ private slots:
         QCOMPARE(stat(QFile::encodeName(fifo).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
     }
+#endif
 
     // Two copies of the program share one file: the last save decides what it holds, but
     // the text it replaces goes to the backup when the saving copy never saw it.
@@ -487,6 +526,7 @@ private slots:
         QCOMPARE(bytesOf(path), QByteArray("mine"));
     }
 
+#ifdef Q_OS_UNIX
     // When the text to keep cannot be kept anywhere, nothing is replaced.
     void noBackupNoSave()
     {
@@ -526,6 +566,7 @@ private slots:
                    && !QFile::exists(quillo::recoveryFileFor(path));
         }, true));
     }
+#endif
 
     // A file that could not be read is marked, so that the caller replaces it only on purpose.
     void unreadFileIsMarked()
@@ -544,6 +585,7 @@ private slots:
         QCOMPARE(bytesOf(dir.filePath("default.msg.bak")).size(), quillo::maxMessageFileLineBytes + 1);
     }
 
+#ifdef Q_OS_UNIX
     // In a folder that allows no new file, the recovery file holds the whole new text before
     // the file is overwritten, and goes once the overwrite has finished.
     void inPlaceSaveKeepsARecoveryFileMeanwhile()
@@ -638,6 +680,7 @@ private slots:
             return whole;
         }, true, 120));
     }
+#endif
 
     // An unfinished in-place save is offered back at the next load; the file's own bytes,
     // never seen then, are kept in the backup at the next save.
@@ -668,6 +711,7 @@ private slots:
         QVERIFY(!QFile::exists(recovery));
     }
 
+#ifdef Q_OS_UNIX
     // Each message file has a recovery file of its own, named after the full path.
     void recoveryFilesPerFolder()
     {
@@ -686,6 +730,7 @@ private slots:
             return quillo::recoveryFolder() == "/home/someone/.local/state/quillo";
         }, false));
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(MessageFileTest)

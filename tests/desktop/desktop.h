@@ -374,7 +374,8 @@ public:
     explicit Program(const Display &display, const QByteArray &message = QByteArray(),
                      bool writeMessage = true,
                      const std::function<void(QProcessEnvironment &)> &adjust = {},
-                     const QString &program = QString::fromLocal8Bit(qgetenv("QUILLO_BINARY")))
+                     const QString &program = QString::fromLocal8Bit(qgetenv("QUILLO_BINARY")),
+                     const QStringList &arguments = {})
         : m_display(display)
     {
         if (writeMessage) {
@@ -390,7 +391,7 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString suppressions = qEnvironmentVariable("QUILLO_VALGRIND");
         if (suppressions.isEmpty())
-            m_process.start(program, {});
+            m_process.start(program, arguments);
         else
             m_process.start("valgrind", {"--error-exitcode=1", "--leak-check=full", "--show-leak-kinds=definite",
                                          "--errors-for-leak-kinds=definite", "--num-callers=30",

@@ -10,7 +10,43 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#ifdef Q_OS_WIN
+#include <QAbstractEventDispatcher>
+#include <QScopeGuard>
+#include <qt_windows.h>
+#endif
+
 using fakes::Fixture;
+
+#ifdef Q_OS_WIN
+namespace {
+// The user's time formats, as the regional settings hold them.
+void setTimeFormats(const QString &longFormat, const QString &shortFormat)
+{
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, reinterpret_cast<LPCWSTR>(longFormat.utf16()));
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTTIME, reinterpret_cast<LPCWSTR>(shortFormat.utf16()));
+}
+
+QString timeFormat(LCTYPE type)
+{
+    wchar_t text[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 80);
+    return QString::fromWCharArray(text);
+}
+
+// What Windows sends the program's windows after a change in the Control Panel: the
+// section that changed ("intl" for the regional settings).
+void announceSettingChange(const wchar_t *section)
+{
+    MSG msg{};
+    msg.message = WM_SETTINGCHANGE;
+    msg.lParam = reinterpret_cast<LPARAM>(section);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &msg, &result);
+    QCoreApplication::processEvents();
+}
+} // namespace
+#endif
 
 // A handler that throws, for the exception display.
 using Thrower = std::function<void()>;
@@ -29,8 +65,15 @@ private slots:
         f->start();
         QVERIFY(Form1 && Form2 && AboutBox);
         QCOMPARE(Fixture::app().title(), QString("Quillo"));
-        QCOMPARE(Fixture::app().owner()->windowTitle(), QString("Quillo"));
-        QVERIFY(Fixture::app().owner()->isVisible());
+        // One taskbar entry: a window of its own titled with the title, or on Windows the
+        // main window's.
+        QWidget *entry = Fixture::app().taskbarEntry();
+        QVERIFY(entry && entry->isVisible());
+#ifdef Q_OS_WIN
+        QCOMPARE(entry, static_cast<QWidget *>(Form1));
+#else
+        QCOMPARE(entry->windowTitle(), QString("Quillo"));
+#endif
         QCOMPARE(Fixture::app().mainForm(), Form1);
         QVERIFY(Form1->isVisible());
         QVERIFY(!Form2->isVisible());
@@ -213,13 +256,13 @@ private slots:
         QTest::keyClick(Form1, Qt::Key_F2);
         QVERIFY(Fixture::app().isMinimized());
         QVERIFY(!Form1->isVisible());
-        QVERIFY(!Fixture::app().owner()->isVisible());
+        QVERIFY(!Fixture::app().taskbarEntry()->isVisible());
         QVERIFY(fakes::Tray::last->isVisible());
 
         emit fakes::Tray::last->doubleClicked();
         QVERIFY(!Fixture::app().isMinimized());
         QVERIFY(Form1->isVisible());
-        QVERIFY(Fixture::app().owner()->isVisible());
+        QVERIFY(Fixture::app().taskbarEntry()->isVisible());
         QCOMPARE(Form1->pos(), where);
 
         // The Hide button and the tray menu's Show take the same roads.
@@ -239,10 +282,42 @@ private slots:
         QVERIFY(Form2->isVisible() && Form1->isVisible());
     }
 
+#ifdef Q_OS_WIN
+    // A change of the regional time format reaches the running program: the clock in the
+    // caption and the time picker take the new one, as a new start would; a change of
+    // another section of the settings leaves them.
+    void regionalSettingsChange()
+    {
+        const QString oldLong = timeFormat(LOCALE_STIMEFORMAT);
+        const QString oldShort = timeFormat(LOCALE_SSHORTTIME);
+        const auto restore = qScopeGuard([&] {
+            setTimeFormats(oldLong, oldShort);
+            announceSettingChange(L"intl");
+        });
+        setTimeFormats("HH:mm:ss", "HH:mm");
+        announceSettingChange(L"intl");
+        f->start();
+        auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
+        f->tickAt(QTime(17, 5, 9));
+        QCOMPARE(Form1->windowTitle(), QString("Current time: 17:05:09"));
+        QVERIFY(!picker->displayFormat().contains("AP", Qt::CaseInsensitive));
+
+        setTimeFormats("h:mm:ss tt", "h:mm tt");
+        announceSettingChange(L"Environment");
+        f->tickAt(QTime(17, 5, 9));
+        QCOMPARE(Form1->windowTitle(), QString("Current time: 17:05:09"));
+
+        announceSettingChange(L"intl");
+        f->tickAt(QTime(17, 5, 9));
+        QCOMPARE(Form1->windowTitle(), QString("Current time: 5:05:09 PM"));
+        QVERIFY(picker->displayFormat().contains("AP", Qt::CaseInsensitive));
+    }
+#endif
+
     void barButtonMinimiseAndClose()
     {
         f->start();
-        QWidget *bar = Fixture::app().owner();
+        QWidget *bar = Fixture::app().taskbarEntry();
         bar->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(Fixture::app().isMinimized());
         QVERIFY(!Form1->isVisible() && !bar->isVisible());
@@ -253,7 +328,8 @@ private slots:
         QSignalSpy quit(&Fixture::app(), &QCoreApplication::aboutToQuit);
         f->writeFile("default.msg", "before");
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("closed from the taskbar");
-        QVERIFY(!bar->close()); // the entry itself stays; the main window closes
+        // A window of its own stays; the main window closes.
+        QCOMPARE(bar->close(), bar == Form1);
         QVERIFY(!Form1->isVisible());
         QCOMPARE(f->readFile("default.msg"), QByteArray("closed from the taskbar"));
     }

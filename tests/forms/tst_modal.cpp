@@ -54,8 +54,8 @@ void wheel(QWidget *widget, int steps)
     QCoreApplication::sendEvent(widget->window()->windowHandle(), &event);
 }
 
-// Whether a window and the taskbar entry are kin, as the window manager sees it.
-bool underTheTaskbarEntry(QWidget *window)
+// Whether a window is owned by the program's owner window, as the window manager sees it.
+bool ownedByTheProgram(QWidget *window)
 {
     QWindow *entry = Fixture::app().owner()->windowHandle();
     for (QWindow *w = window->windowHandle(); w; w = w->transientParent())
@@ -197,7 +197,7 @@ private slots:
         f->start("x");
         bool seen = false;
         whileModal(open, caption, [&](QWidget *modal) {
-            QVERIFY2(underTheTaskbarEntry(modal), qPrintable(modal->windowTitle()));
+            QVERIFY2(ownedByTheProgram(modal), qPrintable(modal->windowTitle()));
             QCOMPARE(modal->windowModality(), Qt::WindowModal);
             seen = true;
         });
@@ -205,15 +205,20 @@ private slots:
     }
 
     // The message file's box comes while the main window is created, before it is on the
-    // screen: it stands under the taskbar entry, shown from the start, in the screen's middle.
-    void startUpBoxStandsUnderTheTaskbarEntry()
+    // screen: the program is on the taskbar while it asks (on Windows through the box's own
+    // button, until the main window comes), and the box sits in the screen's middle.
+    void startUpBoxWithTheTaskbarEntry()
     {
         useSystemBoxes();
         bool seen = false;
         whileModal([this] { f->start(); }, "Error!", [&](QWidget *box) {
             QCOMPARE(box->windowTitle(), QString("Error!"));
-            QVERIFY(Fixture::app().owner()->isVisible());
-            QVERIFY(underTheTaskbarEntry(box));
+            QWidget *entry = Fixture::app().taskbarEntry();
+            QVERIFY(entry && entry->isVisible());
+#ifdef Q_OS_WIN
+            QCOMPARE(entry, box);
+#endif
+            QVERIFY(ownedByTheProgram(box));
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             const QPoint off = box->geometry().center() - screen.center();
             QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
@@ -224,6 +229,10 @@ private slots:
         });
         QVERIFY(seen);
         QVERIFY(Form1->isVisible());
+        QCOMPARE(Fixture::app().taskbarEntry()->isVisible(), true);
+#ifdef Q_OS_WIN
+        QCOMPARE(Fixture::app().taskbarEntry(), static_cast<QWidget *>(Form1));
+#endif
     }
 
     // "All files (*.*)" reads as every file, as the filter means it: a name without a dot too.

@@ -1,12 +1,19 @@
 // The message is loaded at start and saved by an orderly close, never by the tray's Exit.
 #include "formstest.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#ifdef Q_OS_UNIX
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 using fakes::Fixture;
 using quillo::platform::MessageIcon;
@@ -49,12 +56,19 @@ void typeAtTheEnd(const QString &text)
 // What a name stands for on disk: its type, size and, for a link, where it points.
 QString whatIs(const QString &path)
 {
+#ifndef Q_OS_UNIX
+    const QFileInfo info(path);
+    if (!info.exists())
+        return "nothing";
+    return QString("%1 of %2 bytes").arg(info.isDir() ? "folder" : "file").arg(info.size());
+#else
     struct stat st = {};
     if (lstat(QFile::encodeName(path).constData(), &st) != 0)
         return "nothing";
     if (S_ISLNK(st.st_mode))
         return "link to " + QFile::symLinkTarget(path);
     return QString("%1 of %2 bytes").arg(S_ISFIFO(st.st_mode) ? "FIFO" : S_ISDIR(st.st_mode) ? "folder" : "file").arg(st.st_size);
+#endif
 }
 } // namespace
 
@@ -139,6 +153,32 @@ private slots:
         QCOMPARE(f->readFile("default.msg"), QByteArray("caf\xe9 5 \x80 \x93ok\x94"));
     }
 
+    // A new message file, and one of ASCII alone, is written the way the system writes
+    // its own text: UTF-8, or on Windows its 8-bit code page where that is Windows-1252.
+    void newTextInTheSystemsEncoding_data()
+    {
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("no file yet") << false;
+        QTest::newRow("file of ASCII") << true;
+    }
+    void newTextInTheSystemsEncoding()
+    {
+        QFETCH(bool, fileThere);
+        if (fileThere)
+            f->start(" New message");
+        else
+            f->start();
+        typeAtTheEnd(QString::fromUtf8(" café"));
+        closeWithF4();
+#ifdef Q_OS_WIN
+        const bool eightBit = GetACP() == 1252;
+#else
+        const bool eightBit = false;
+#endif
+        QCOMPARE(f->readFile("default.msg"),
+                 QByteArray(" New message caf") + (eightBit ? QByteArray("\xe9") : QByteArray("\xc3\xa9")));
+    }
+
     void trayExitDoesNotSave()
     {
         f->start("as saved");
@@ -164,8 +204,10 @@ private slots:
     void refusedAtStartAndKept_data()
     {
         QTest::addColumn<QString>("kind");
+#ifdef Q_OS_UNIX
         QTest::newRow("a FIFO") << "fifo";
         QTest::newRow("a link to /dev/zero") << "zero";
+#endif
         QTest::newRow("a folder") << "folder";
         QTest::newRow("a 2 GB sparse file with 9 bytes of text") << "sparse";
         QTest::newRow("50 MB on one line") << "50 MB line";
@@ -175,11 +217,14 @@ private slots:
     {
         QFETCH(QString, kind);
         const QString path = f->dir.filePath("default.msg");
+#ifdef Q_OS_UNIX
         if (kind == "fifo") {
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (kind == "zero") {
             QVERIFY(QFile::link("/dev/zero", path));
-        } else if (kind == "folder") {
+        } else
+#endif
+        if (kind == "folder") {
             QVERIFY(QDir(f->dir.path()).mkdir("default.msg"));
         } else {
             QFile file(path);
@@ -205,14 +250,17 @@ private slots:
     void failedSaveKeepsTheText_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("disk full") << "full";
         QTest::newRow("a folder named default.msg") << "folder";
+#ifdef Q_OS_UNIX
+        QTest::newRow("disk full") << "full";
         QTest::newRow("a FIFO named default.msg") << "fifo";
+#endif
     }
     void failedSaveKeepsTheText()
     {
         QFETCH(QString, kind);
         QString folder = f->dir.path();
+#ifdef Q_OS_UNIX
         if (kind == "full") {
             if (geteuid() != 0)
                 QSKIP("mounting a small file system needs root");
@@ -222,6 +270,7 @@ private slots:
                 QSKIP("this machine does not allow mounting a tmpfs");
             QDir::setCurrent(folder);
         }
+#endif
         const QString path = QDir(folder).filePath("default.msg");
         auto makeRoom = [&] {
             if (kind == "full")
@@ -232,10 +281,12 @@ private slots:
                 QVERIFY(QFile::remove(path));
         };
         auto cleanUp = qScopeGuard([&] {
+#ifdef Q_OS_UNIX
             if (kind == "full") {
                 QDir::setCurrent(f->dir.path());
                 umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
             }
+#endif
         });
         if (kind == "full") {
             f->writeFile("small/default.msg", "the text as it was");
@@ -248,7 +299,9 @@ private slots:
             QVERIFY(QDir(folder).mkdir("default.msg"));
             f->start();
         } else {
+#ifdef Q_OS_UNIX
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
             f->start();
         }
         const qsizetype boxesAtStart = f->boxes.shown.size();

@@ -238,7 +238,7 @@ private slots:
         f->tickAt(QTime(8, 0, 0));
         QCOMPARE(steps, (QStringList{"restored", "run, window shown with \"order\""}));
         QVERIFY(Form1->isVisible());
-        QVERIFY(Fixture::app().owner()->isVisible());
+        QVERIFY(Fixture::app().taskbarEntry()->isVisible());
     }
 
     void twoTicksInTheSetSecondFireTwice()

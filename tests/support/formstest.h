@@ -20,10 +20,26 @@ T *child(const QObject *parent, const QString &name)
     return found;
 }
 
+namespace quillo::test {
+// Window tests run on Qt's offscreen platform, also where the test runner could not say
+// so: Wine hands no QT_ variables to Windows programs. Offscreen Qt on Windows looks for
+// fonts in one folder only, named to it: the system's.
+inline void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+#endif
+}
+} // namespace quillo::test
+
 // Qt Test's main with the program's own application object.
 #define QUILLO_FORMS_TEST_MAIN(TestClass)                                                  \
     int main(int argc, char **argv)                                                        \
     {                                                                                      \
+        quillo::test::useOffscreenPlatform();                                              \
         quillo::platform::Application app(argc, argv);                                     \
         TestClass test;                                                                    \
         return QTest::qExec(&test, argc, argv);                                            \

@@ -1,0 +1,228 @@
+// The Windows build of the program, quillo.exe of the bundle, under Wine on a private X
+// display with openbox and tint2, driven like a user with the real keyboard and mouse.
+// Wine gives each Windows window an X window of its own: the taskbar, the notification
+// area and the stacking are Wine's rendering of what the program asked of Windows.
+#include "desktop.h"
+
+#include <QScopeGuard>
+
+using desktop::Display;
+using desktop::Program;
+using desktop::waitFor;
+
+class WineTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Display> display;
+    QString bundle;
+
+    // Wine starts slowly, the more so on a busy machine.
+    static constexpr int startMs = 60000;
+
+    // Runs a Windows console program of Wine's own (reg, say) in the test's prefix.
+    int wine(const QStringList &args) const
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start("wine", args);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished(2000);
+            return -1;
+        }
+        return p.exitCode();
+    }
+
+    // The user's time formats in the prefix's registry, as the Control Panel keeps them.
+    bool setTimeFormats(const QString &longFormat, const QString &shortFormat) const
+    {
+        const QString key = "HKCU\\Control Panel\\International";
+        return wine({"reg", "add", key, "/v", "sTimeFormat", "/d", longFormat, "/f"}) == 0
+               && wine({"reg", "add", key, "/v", "sShortTime", "/d", shortFormat, "/f"}) == 0;
+    }
+
+    std::unique_ptr<Program> start(const QByteArray &message, bool writeMessage = true) const
+    {
+        return std::make_unique<Program>(*display, message, writeMessage, nullptr, QStringLiteral("wine"),
+                                         QStringList{bundle + "/quillo.exe"});
+    }
+
+    // The windows the window manager lists whose names start so, whichever process of Wine's
+    // made them.
+    QStringList clients(const QString &prefix) const
+    {
+        QStringList found;
+        for (const QString &id : display->clientList())
+            if (display->windowName(id).startsWith(prefix))
+                found << id;
+        return found;
+    }
+    QString client(const QString &prefix, int timeoutMs = 10000) const
+    {
+        QString found;
+        waitFor([&] {
+            const QStringList all = clients(prefix);
+            found = all.isEmpty() ? QString() : all.first();
+            return !found.isEmpty();
+        }, timeoutMs);
+        return found;
+    }
+    // What the taskbar shows: the listed windows not asked to be left out of it.
+    QStringList taskbarEntries() const
+    {
+        QStringList shown;
+        for (const QString &id : display->clientList())
+            if (!display->property(id, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"))
+                shown << display->windowName(id);
+        return shown;
+    }
+    // The icon Wine docked in tint2's notification area for the program.
+    QString trayIcon() const
+    {
+        QString found;
+        for (const QString &panel : display->windowsByClass("tint2"))
+            for (const QString &id : display->descendantsOfClass(panel, "explorer.exe"))
+                if (display->geometry(id).width() > 1)
+                    found = id;
+        return found;
+    }
+    void doubleClickTray() const
+    {
+        const QRect icon = display->geometry(trayIcon());
+        display->click(icon.center(), 1, 2);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        bundle = qEnvironmentVariable("QUILLO_WINDOWS_BUNDLE");
+        QVERIFY2(QFile::exists(bundle + "/quillo.exe"), "QUILLO_WINDOWS_BUNDLE names the Windows bundle");
+        QVERIFY2(!qEnvironmentVariableIsEmpty("WINEPREFIX"), "WINEPREFIX names the Wine prefix");
+        // A 24-hour clock, typed as six digits; the 12-hour one has a test of its own.
+        QVERIFY(setTimeFormats("HH:mm:ss", "HH:mm"));
+        display = std::make_unique<Display>();
+        QVERIFY2(display->isValid(), "no X server could be started");
+    }
+    void cleanupTestCase() { display.reset(); }
+
+    // The caption ticks, the icon docks, F2 hides everything but the icon, and a
+    // double-click on the icon brings the window back where it was.
+    void startsHidesAndComesBack()
+    {
+        auto quillo = start(" New message");
+        const QString main = client("Current time: ", startMs);
+        QVERIFY2(!main.isEmpty(), "the main window did not appear");
+        const QString first = display->windowName(main);
+        QVERIFY2(QRegularExpression("^Current time: \\d\\d:\\d\\d:\\d\\d$").match(first).hasMatch(), qPrintable(first));
+        QVERIFY2(waitFor([&] { return display->windowName(main) != first; }, 5000), "the clock stands still");
+        // One taskbar entry: the main window's own.
+        QVERIFY(waitFor([&] { return taskbarEntries().size() == 1; }));
+        QVERIFY2(taskbarEntries().first().startsWith("Current time: "), qPrintable(taskbarEntries().join(", ")));
+        QVERIFY2(waitFor([&] { return !trayIcon().isEmpty(); }, 20000), "no icon in the notification area");
+
+        const QRect before = display->geometry(main);
+        display->activate(main);
+        display->key("F2");
+        QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }), "F2 left the window");
+        QVERIFY(taskbarEntries().isEmpty());
+        QVERIFY(!trayIcon().isEmpty());
+
+        doubleClickTray();
+        QVERIFY2(!client("Current time: ", 5000).isEmpty(), "the double-click did not bring it back");
+        QCOMPARE(display->geometry(client("Current time: ")), before);
+    }
+
+    // Set a few seconds ahead with the keyboard, hidden, it comes back with the message
+    // window on top.
+    void reminderFiresOnTop()
+    {
+        auto quillo = start(" Call the dentist\r\nBring the blue folder");
+        const QString main = client("Current time: ", startMs);
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        const QTime at = QTime::currentTime().addSecs(6);
+        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        display->key("F2");
+        QVERIFY(waitFor([&] { return clients("Current time: ").isEmpty(); }));
+
+        const QString message = client("Form2", 15000);
+        QVERIFY2(!message.isEmpty(), "the message window did not appear");
+        const QTime firedAt = QTime::currentTime();
+        QVERIFY2(at.secsTo(firedAt) >= 0 && at.secsTo(firedAt) <= 4,
+                 qPrintable(at.toString() + " / " + firedAt.toString()));
+        QVERIFY(!client("Current time: ", 3000).isEmpty());
+        QVERIFY(display->property(message, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+        // The message window has no taskbar entry of its own.
+        QCOMPARE(taskbarEntries().size(), 1);
+        const QRect shown = display->geometry(message);
+        QCOMPARE(shown.size(), QSize(527, 223));
+        QCOMPARE(display->pixel(shown.x(), shown.y()), QString("0,0,128"));
+    }
+
+    // F4 saves the typed text with CR LF between lines and ends the program.
+    void exitKeySavesWithCrLf()
+    {
+        auto quillo = start("first");
+        const QString main = client("Current time: ", startMs);
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->key("Tab");
+        display->key("ctrl+End");
+        display->key("Return");
+        display->run("xdotool", {"type", "--delay", "30", "second"});
+        display->key("F4");
+        QVERIFY(quillo->finished(15000));
+        QCOMPARE(quillo->process().exitCode(), 0);
+        QCOMPARE(quillo->file("default.msg"), QByteArray("first\r\nsecond"));
+    }
+
+    // The tray menu's Exit ends the program without saving.
+    void trayMenuExitDoesNotSave()
+    {
+        auto quillo = start("kept");
+        const QString main = client("Current time: ", startMs);
+        QVERIFY(!main.isEmpty());
+        QVERIFY(waitFor([&] { return !trayIcon().isEmpty(); }, 20000));
+        display->activate(main);
+        display->key("Tab");
+        display->run("xdotool", {"type", "--delay", "30", "lost"});
+        display->click(display->geometry(trayIcon()).center(), 3);
+        // The menu: "Show", a separator, "Exit".
+        QThread::msleep(1000);
+        display->key("Up");
+        display->key("Return");
+        QVERIFY(quillo->finished(15000));
+        QCOMPARE(quillo->file("default.msg"), QByteArray("kept"));
+    }
+
+    // Without a message file the start-up box asks first; while it does, it is the
+    // program's taskbar entry, and the main window takes over once it is answered.
+    void startUpBoxOnTheTaskbar()
+    {
+        auto quillo = start({}, false);
+        const QString box = client("Error!", startMs);
+        QVERIFY2(!box.isEmpty(), "no box about the message file");
+        QCOMPARE(taskbarEntries(), QStringList{"Error!"});
+        display->activate(box);
+        display->key("Return");
+        QVERIFY(!client("Current time: ", 10000).isEmpty());
+        QVERIFY(waitFor([&] { return taskbarEntries().size() == 1; }));
+        QVERIFY2(taskbarEntries().first().startsWith("Current time: "), qPrintable(taskbarEntries().join(", ")));
+    }
+
+    // A 12-hour clock in the regional settings: the caption shows the time that way.
+    // (Wine reads the settings once per program, so a change while it runs is shown by the
+    // window tests, which send the program the system's notice themselves.)
+    void regionalTimeFormat()
+    {
+        QVERIFY(setTimeFormats("h:mm:ss tt", "h:mm tt"));
+        const auto restore = qScopeGuard([this] { setTimeFormats("HH:mm:ss", "HH:mm"); });
+        auto quillo = start("x");
+        const QString main = client("Current time: ", startMs);
+        QVERIFY(!main.isEmpty());
+        const QString name = display->windowName(main);
+        QVERIFY2(QRegularExpression("^Current time: \\d?\\d:\\d\\d:\\d\\d [AP]M$").match(name).hasMatch(), qPrintable(name));
+    }
+};
+
+QTEST_GUILESS_MAIN(WineTest)
+#include "tst_wine.moc"

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds Quillo for 64-bit Windows on Debian: the cross Qt (tools/windows/qt.sh, cached),
+# the icons from the Linux build, then quillo.exe and, with --tests, the core and window
+# tests; bundles the program with its DLLs and help page in build-windows/quillo and zips it.
+#   BUILD_DIR  the Linux build whose rendered icons the Windows build takes (build)
+#   WINDOWS_DIR  the Windows build (build-windows)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+source "$here/common.sh"
+tests=OFF
+[ "${1:-}" = --tests ] && tests=ON
+host="$root/${BUILD_DIR:-build}"
+out="$root/${WINDOWS_DIR:-build-windows}"
+
+qt="$("$here/qt.sh")"
+ensure_packages zip ninja-build
+triplet=x86_64-w64-mingw32
+
+say "rendering the icons in the Linux build"
+[ -f "$host/CMakeCache.txt" ] || cmake -S "$root" -B "$host" >/dev/null
+cmake --build "$host" --target icons -j "$(nproc)" >/dev/null
+
+say "building quillo.exe against $qt"
+cmake -S "$root" -B "$out" -G Ninja -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DQUILLO_ICONS_DIR="$host/icons" -DBUILD_TESTING="$tests" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;$qt" \
+  ${CI:+-DQUILLO_WERROR=ON} >/dev/null
+cmake --build "$out" -j "$(nproc)"
+
+# The bundle: the program, every DLL it loads that is not Windows' own (followed through
+# the DLLs and plugins it takes along), the platform and style plugins, the help page.
+bundle="$out/quillo"
+rm -rf "$bundle"
+mkdir -p "$bundle/platforms" "$bundle/styles" "$bundle/help"
+cp "$out/quillo.exe" "$bundle/"
+cp "$qt/plugins/platforms/qwindows.dll" "$bundle/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$bundle/styles/"
+cp "$root/help/index.html" "$bundle/help/"
+runtime=()
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+  runtime+=("$("$triplet-g++-posix" -print-file-name="$dll")")
+done
+find_dll() { # the DLL of this name in the cross Qt or the MinGW runtime, if it is one of theirs
+  local name="$1" f
+  for f in "$qt/bin/$name" "${runtime[@]}"; do
+    [ "$(basename "$f")" = "$name" ] && [ -f "$f" ] && { echo "$f"; return 0; }
+  done
+  return 1
+}
+queue=("$bundle/quillo.exe" "$bundle/platforms/qwindows.dll" "$bundle/styles/qwindowsvistastyle.dll")
+while [ ${#queue[@]} -gt 0 ]; do
+  file="${queue[0]}"; queue=("${queue[@]:1}")
+  while read -r name; do
+    [ -f "$bundle/$name" ] && continue
+    if src="$(find_dll "$name")"; then
+      cp "$src" "$bundle/"
+      queue+=("$bundle/$name")
+    fi
+  done < <("$triplet-objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
+done
+"$triplet-strip" --strip-unneeded "$bundle"/*.exe "$bundle"/*.dll "$bundle"/*/*.dll
+
+version="$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+zipfile="$out/quillo-$version-windows-x64.zip"
+rm -f "$zipfile"
+(cd "$out" && zip -qr "$zipfile" quillo)
+say "bundle in $bundle, zipped as $zipfile"

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows from Debian's own qtbase sources with MinGW-w64, once, into a
+# cache folder outside the clone, and prints that folder. Only what Quillo needs: Core, Gui,
+# Widgets and Test, the windows platform plugin and the offscreen one for the tests.
+# The folder's name holds the Qt version and a digest of this script and the toolchain, so
+# a change of either builds a new one and an unchanged one is reused.
+#   QUILLO_WINDOWS_CACHE  where the cached builds live
+#   QUILLO_WINDOWS_CHECK=1  only print the folder if it is already built; fail otherwise
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/common.sh"
+
+version="$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)"
+[ -n "$version" ] || die "qt6-base-dev is not installed: the cross build needs the host Qt's tools"
+upstream="${version%%+*}"
+digest="$(cat "$0" "$here/toolchain.cmake" | sha256sum | cut -c1-12)"
+prefix="$cache/qt-$upstream-$digest"
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+[ "${QUILLO_WINDOWS_CHECK:-0}" = 1 ] && exit 1
+
+ensure_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  cmake ninja-build dpkg-dev qt6-base-dev qt6-base-dev-tools xz-utils
+mkdir -p "$cache"
+work="$(mktemp -d "$cache/work.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# The source package, through a private sources list of deb-src lines for the machine's own
+# Debian mirrors: the system's lists are left as they are.
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/parts" "$work/src"
+shopt -s nullglob
+for f in /etc/apt/sources.list.d/*.sources; do
+  # deb822: every stanza that offers binary packages also offers their sources.
+  sed -e 's/^Types:.*\bdeb\b.*/Types: deb-src/' "$f" >"$work/apt/parts/$(basename "$f")"
+done
+: >"$work/apt/sources.list"
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] || continue
+  sed -n -e 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >>"$work/apt/sources.list"
+done
+shopt -u nullglob
+apt_private=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts="$work/apt/parts"
+  -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
+  -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+say "fetching the qt6-base $version sources"
+apt-get "${apt_private[@]}" update -qq
+(cd "$work/src" && apt-get "${apt_private[@]}" source -qq "qt6-base=$version")
+srcdir="$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n1)"
+[ -d "$srcdir" ] || die "the qt6-base sources did not unpack"
+
+say "configuring Qt $upstream for Windows into $prefix"
+rm -rf "$prefix"
+cmake -S "$srcdir" -B "$work/build" -G Ninja -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl_dynamic=ON \
+  -DFEATURE_tabletevent=OFF \
+  -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON \
+  -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF
+say "building Qt (about a quarter of an hour on two cores)"
+cmake --build "$work/build" -j "$(nproc)"
+cmake --install "$work/build" >/dev/null
+touch "$prefix/.complete"
+echo "$prefix"

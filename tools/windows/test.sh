@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# make test-windows: the core and window tests built for Windows and run under Wine on
+# Qt's offscreen platform, then the real quillo.exe of the bundle under Wine on a private
+# X desktop with openbox and tint2 (tst_wine, a Linux test program).
+#   BUILD_DIR  the Linux build that holds tst_wine (build)
+#   WINDOWS_DIR  the Windows build (build-windows)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+source "$here/common.sh"
+host="$root/${BUILD_DIR:-build}"
+out="$root/${WINDOWS_DIR:-build-windows}"
+
+ensure_packages wine wine64 xvfb openbox tint2 xdotool x11-utils fonts-dejavu-core
+"$here/build.sh" --tests
+qt="$("$here/qt.sh")"
+
+export WINEPREFIX="$out/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  say "making the Wine prefix $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+fi
+# Offscreen Qt on Windows reads fonts from the system's folder only, which a new prefix
+# leaves without the ones the windows use.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+for font in /usr/share/fonts/truetype/dejavu/*.ttf; do
+  ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
+
+status=0
+say "the core and window tests under Wine"
+(cd "$out" && ctest --output-on-failure -j "$(nproc)") || status=1
+
+say "quillo.exe under Wine on a desktop"
+cmake --build "$host" --target tst_wine -j "$(nproc)" >/dev/null
+QUILLO_WINDOWS_BUNDLE="$out/quillo" QUILLO_WINDOWS_QT="$qt" "$host/tests/tst_wine" || status=1
+wineserver -k 2>/dev/null || true
+exit $status

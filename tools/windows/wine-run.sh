@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the Windows build under Wine, with the cross Qt's and MinGW's
+# DLLs on its path: wine-run.sh QT_FOLDER PROGRAM [ARGUMENTS...]. CMake runs the tests
+# through it.
+#   WINEPREFIX  the Wine folder (build-windows/wine)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+qt="$1"
+shift
+export WINEPREFIX="${WINEPREFIX:-$root/${WINDOWS_DIR:-build-windows}/wine}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No offer to download Mono or Gecko into a new prefix.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+pthread="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")"
+export WINEPATH="Z:${qt//\//\\}\\bin;Z:${runtime//\//\\};Z:${pthread//\//\\}"
+exec wine "$@"
