@@ -36,7 +36,8 @@ const QString helpPage = QStringLiteral("help/index.html");
 
 TForm1::TForm1(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::TForm1>()), m_messageFile(messageFileName)
+      ui(std::make_unique<Ui::TForm1>()), m_messageFile(messageFileName),
+      m_messageEncoding(platform::systemTextEncoding())
 {
     Form1 = this;
     try {

@@ -42,8 +42,10 @@ QSet<quint32> keysDown()
 
 char **programArguments(char *program)
 {
+#ifndef Q_OS_WIN // Windows has one platform (Wine passes its X variables on, too)
     chosenPlatform = preferredQtPlatform({qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
                                           qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE")});
+#endif
     programArgc = 0;
     programArgv[programArgc++] = program;
     // An option, not the environment: files the program opens start other programs,
