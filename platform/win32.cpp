@@ -108,10 +108,10 @@ bool shellOpen(const QString &path, QWidget *owner)
     return ShellExecuteExW(&info) != FALSE;
 }
 
-void watchRegionalSettings(std::function<void()> changed)
+void watchRegionalSettings(const std::function<void()> &changed)
 {
     // Lives as long as the program; the application removes no filter of it.
-    QCoreApplication::instance()->installNativeEventFilter(new SettingChangeFilter(std::move(changed)));
+    QCoreApplication::instance()->installNativeEventFilter(new SettingChangeFilter(changed));
 }
 
 TextEncoding systemTextEncoding()
@@ -125,7 +125,7 @@ void showOnTaskbar(QWidget *) {}
 void keepOffTaskbar(QWidget *) {}
 QSet<quint32> keysDown() { return {}; }
 bool shellOpen(const QString &, QWidget *) { return false; }
-void watchRegionalSettings(std::function<void()>) {}
+void watchRegionalSettings(const std::function<void()> &) {}
 TextEncoding systemTextEncoding() { return TextEncoding::Utf8; }
 
 #endif

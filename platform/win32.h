@@ -32,7 +32,7 @@ bool shellOpen(const QString &path, QWidget *owner);
 
 // Calls `changed` after the system announced a change of the regional settings, once Qt's
 // system locale has read them again.
-void watchRegionalSettings(std::function<void()> changed);
+void watchRegionalSettings(const std::function<void()> &changed);
 
 // The encoding of text files in the system's 8-bit code page, where it is one the message
 // file knows; UTF-8 elsewhere.
