@@ -289,7 +289,8 @@ void Application::placeOnTaskbar(QWidget *window)
     // Owned windows have no taskbar button: the main window gets one, and so does a box
     // that comes before it (at start-up), or the program could not be found while it asks.
     const bool mainShown = m_mainForm && m_mainForm->isVisible();
-    if (window == m_mainForm || (window->windowType() == Qt::Dialog && !mainShown && !m_minimized)) {
+    const bool box = window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet; // a window-modal one
+    if (window == m_mainForm || (box && !mainShown && !m_minimized)) {
         win32::showOnTaskbar(window);
         m_taskbarWindow = window;
     }

@@ -47,8 +47,9 @@ public:
             m_pending = true;
             QTimer::singleShot(0, QCoreApplication::instance(), [this] {
                 m_pending = false;
-                // Qt reads the system's locale once; a system locale object made and
-                // dropped again has it read anew on next use.
+                // Qt asks Windows for the formats each time, but keeps the user's locale
+                // as it first read it: a system locale object made and dropped again has
+                // that read anew, for a change of region as well.
                 { QSystemLocale reread; }
                 m_changed();
             });

@@ -18,18 +18,26 @@ class WineTest : public QObject {
     // Wine starts slowly, the more so on a busy machine.
     static constexpr int startMs = 60000;
 
-    // Runs a Windows console program of Wine's own (reg, say) in the test's prefix.
+    // Runs a Windows console program of Wine's own (reg, say) in the test's prefix, on the
+    // display, and waits for Wine to end: the Wine session a program starts is the one the
+    // next program joins, desktop included.
     int wine(const QStringList &args) const
     {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start("wine", args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished(2000);
-            return -1;
-        }
-        return p.exitCode();
+        auto run = [this](const QString &program, const QStringList &arguments) {
+            QProcess p;
+            p.setProcessEnvironment(display->environment());
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(program, arguments);
+            if (!p.waitForFinished(60000)) {
+                p.kill();
+                p.waitForFinished(2000);
+                return -1;
+            }
+            return p.exitCode();
+        };
+        const int status = run("wine", args);
+        run("wineserver", {"-w"});
+        return status;
     }
 
     // The user's time formats in the prefix's registry, as the Control Panel keeps them.
@@ -85,10 +93,13 @@ class WineTest : public QObject {
                     found = id;
         return found;
     }
-    void doubleClickTray() const
+    // Clicks the icon as a hand on the mouse does: the pointer comes from elsewhere, as
+    // Wine's notification area takes the pointer's way in before it takes clicks.
+    void clickTray(int button, int count) const
     {
         const QRect icon = display->geometry(trayIcon());
-        display->click(icon.center(), 1, 2);
+        display->run("xdotool", {"mousemove", "640", "100"});
+        display->click(icon.center(), button, count);
     }
 
 private slots:
@@ -97,10 +108,20 @@ private slots:
         bundle = qEnvironmentVariable("QUILLO_WINDOWS_BUNDLE");
         QVERIFY2(QFile::exists(bundle + "/quillo.exe"), "QUILLO_WINDOWS_BUNDLE names the Windows bundle");
         QVERIFY2(!qEnvironmentVariableIsEmpty("WINEPREFIX"), "WINEPREFIX names the Wine prefix");
-        // A 24-hour clock, typed as six digits; the 12-hour one has a test of its own.
-        QVERIFY(setTimeFormats("HH:mm:ss", "HH:mm"));
         display = std::make_unique<Display>();
         QVERIFY2(display->isValid(), "no X server could be started");
+        // A Wine session started without this display (the window tests') has no desktop.
+        QProcess::execute("wineserver", {"-k"});
+        // A 24-hour clock, typed as six digits; the 12-hour one has a test of its own.
+        QVERIFY(setTimeFormats("HH:mm:ss", "HH:mm"));
+    }
+    // Each test in a Wine session of its own: a program killed at the end of a test leaves
+    // its icon in the notification area until Wine's desktop notices, and a box or window of
+    // it where the next test looks.
+    void cleanup()
+    {
+        QProcess::execute("wineserver", {"-k"});
+        QProcess::execute("wineserver", {"-w"});
     }
     void cleanupTestCase() { display.reset(); }
 
@@ -118,6 +139,8 @@ private slots:
         QVERIFY(waitFor([&] { return taskbarEntries().size() == 1; }));
         QVERIFY2(taskbarEntries().first().startsWith("Current time: "), qPrintable(taskbarEntries().join(", ")));
         QVERIFY2(waitFor([&] { return !trayIcon().isEmpty(); }, 20000), "no icon in the notification area");
+        desktop::documentationShot(*display, 1100, "windows-main-window.png",
+                                   display->geometry(display->parentOf(main)));
 
         const QRect before = display->geometry(main);
         display->activate(main);
@@ -126,7 +149,7 @@ private slots:
         QVERIFY(taskbarEntries().isEmpty());
         QVERIFY(!trayIcon().isEmpty());
 
-        doubleClickTray();
+        clickTray(1, 2);
         QVERIFY2(!client("Current time: ", 5000).isEmpty(), "the double-click did not bring it back");
         QCOMPARE(display->geometry(client("Current time: ")), before);
     }
@@ -156,6 +179,7 @@ private slots:
         const QRect shown = display->geometry(message);
         QCOMPARE(shown.size(), QSize(527, 223));
         QCOMPARE(display->pixel(shown.x(), shown.y()), QString("0,0,128"));
+        desktop::documentationShot(*display, 5500, "windows-message-window.png", shown);
     }
 
     // F4 saves the typed text with CR LF between lines and ends the program.
@@ -175,7 +199,8 @@ private slots:
         QCOMPARE(quillo->file("default.msg"), QByteArray("first\r\nsecond"));
     }
 
-    // The tray menu's Exit ends the program without saving.
+    // The tray menu's Exit ends the program, hidden in the notification area, without saving
+    // what was typed.
     void trayMenuExitDoesNotSave()
     {
         auto quillo = start("kept");
@@ -185,9 +210,12 @@ private slots:
         display->activate(main);
         display->key("Tab");
         display->run("xdotool", {"type", "--delay", "30", "lost"});
-        display->click(display->geometry(trayIcon()).center(), 3);
-        // The menu: "Show", a separator, "Exit".
-        QThread::msleep(1000);
+        display->key("F2");
+        QVERIFY(waitFor([&] { return clients("Current time: ").isEmpty(); }));
+        clickTray(3, 1);
+        // The menu, a window of the program's untitled ones (so named after it): "Show", a
+        // separator, "Exit". Keys go to it once it is there.
+        QVERIFY2(!quillo->windowNamed("Quillo", 10000).isEmpty(), "no menu at the icon");
         display->key("Up");
         display->key("Return");
         QVERIFY(quillo->finished(15000));

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 #ifdef Q_OS_UNIX
@@ -116,7 +117,7 @@ private slots:
 
     void editF4AndRestart()
     {
-        f->start("old");
+        f->start("old \xe2\x80\x94 UTF-8"); // a UTF-8 file stays UTF-8
         child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
         closeWithF4();
         QCOMPARE(f->readFile("default.msg"), QByteArray("new text\r\nwith \xc3\xbcmlauts\r\n"));
@@ -367,7 +368,11 @@ private slots:
         const QString path = f->dir.filePath("default.msg");
         f->writeFile("default.msg", "the whole new te"); // cut short
         const QString recovery = quillo::recoveryFileFor(path);
+#ifdef Q_OS_WIN
+        QVERIFY(recovery.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+#else
         QVERIFY(recovery.startsWith(f->state.path()));
+#endif
         QVERIFY(QDir().mkpath(QFileInfo(recovery).path()));
         QFile saved(recovery);
         QVERIFY(saved.open(QIODevice::WriteOnly));

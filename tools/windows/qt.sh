@@ -2,7 +2,7 @@
 # Builds Qt for 64-bit Windows from Debian's own qtbase sources with MinGW-w64, once, into a
 # cache folder outside the clone, and prints that folder. Only what Quillo needs: Core, Gui,
 # Widgets and Test, the windows platform plugin and the offscreen one for the tests.
-# The folder's name holds the Qt version and a digest of this script and the toolchain, so
+# The folder's name holds the Qt version and a digest of the options and the toolchain, so
 # a change of either builds a new one and an unchanged one is reused.
 #   QUILLO_WINDOWS_CACHE  where the cached builds live
 #   QUILLO_WINDOWS_CHECK=1  only print the folder if it is already built; fail otherwise
@@ -13,7 +13,24 @@ source "$here/common.sh"
 version="$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)"
 [ -n "$version" ] || die "qt6-base-dev is not installed: the cross build needs the host Qt's tools"
 upstream="${version%%+*}"
-digest="$(cat "$0" "$here/toolchain.cmake" | sha256sum | cut -c1-12)"
+# What Qt is built with; the cache folder's name follows from these and the toolchain.
+options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  # The bundled third-party libraries: Windows has none of them.
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  # The windows platform plugin of 6.4 does not build without OpenGL.
+  -DFEATURE_opengl_dynamic=ON
+  # Debian's repacked sources leave out wintab.h.
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON
+  -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF
+)
+digest="$( (printf '%s\n' "${options[@]}"; cat "$here/toolchain.cmake") | sha256sum | cut -c1-12)"
 prefix="$cache/qt-$upstream-$digest"
 
 if [ -f "$prefix/.complete" ]; then
@@ -53,19 +70,12 @@ srcdir="$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n1)"
 
 say "configuring Qt $upstream for Windows into $prefix"
 rm -rf "$prefix"
+# Qt's own toolchain file names the one it was built with: a copy that stays with it.
+mkdir -p "$prefix"
+cp "$here/toolchain.cmake" "$prefix/mingw-toolchain.cmake"
 cmake -S "$srcdir" -B "$work/build" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
-  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl_dynamic=ON \
-  -DFEATURE_tabletevent=OFF \
-  -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON \
-  -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF
+  -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}"
 say "building Qt (about a quarter of an hour on two cores)"
 cmake --build "$work/build" -j "$(nproc)"
 cmake --install "$work/build" >/dev/null

@@ -33,6 +33,7 @@ done
 status=0
 say "the core and window tests under Wine"
 (cd "$out" && ctest --output-on-failure -j "$(nproc)") || status=1
+wineserver -w
 
 say "quillo.exe under Wine on a desktop"
 cmake --build "$host" --target tst_wine -j "$(nproc)" >/dev/null

@@ -15,4 +15,16 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 runtime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 pthread="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")"
 export WINEPATH="Z:${qt//\//\\}\\bin;Z:${runtime//\//\\};Z:${pthread//\//\\}"
+case "$(basename "$1")" in
+  tst_*.exe)
+    # What Qt Test writes to a pipe does not come through Wine here: it writes to a file,
+    # shown once the test has ended.
+    log="$(mktemp)"
+    trap 'rm -f "$log"' EXIT
+    status=0
+    wine "$@" -o "Z:${log//\//\\},txt" || status=$?
+    cat "$log"
+    exit $status
+    ;;
+esac
 exec wine "$@"
