@@ -90,7 +90,7 @@ Application::Application(int &, char **argv)
     m_heldKeys = keysDown();
     // Windows announces a change of the regional settings to running programs; the time
     // formats are read again then, as a start would.
-    win32::watchRegionalSettings([this] {
+    win32::watchRegionalSettings([] {
         QEvent change(QEvent::LocaleChange);
         for (QWidget *window : topLevelWidgets())
             sendEvent(window, &change);
