@@ -449,7 +449,10 @@ private slots:
         QVERIFY(waitFor([&] { return xfce.display.visibleWindowsOf(quillo.pid()).isEmpty(); }));
         QRect icon;
         QVERIFY2(waitFor([&] { icon = xfce.icon(); return !icon.isEmpty(); }), "no hourglass in the panel");
-        QVERIFY2(icon.width() <= 32 && icon.height() <= 32, "more than the hourglass was taken for it");
+        // The panel's task list repaints a moment after the windows went: until then the
+        // program's icon on its button counts among the navy and maroon.
+        QVERIFY2(waitFor([&] { icon = xfce.icon(); return icon.width() <= 32 && icon.height() <= 32; }),
+                 "more than the hourglass was taken for it");
 
         xfce.display.click(icon.center());
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "a click on the hourglass did not bring the program back");
