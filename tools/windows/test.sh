@@ -23,6 +23,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
 fi
+# The window tests expect a 24-hour clock, as they have on Linux under LC_ALL=C.UTF-8; a new
+# prefix's region (English, United States) has a 12-hour one. tst_wine sets its own.
+international='HKCU\Control Panel\International'
+wine reg add "$international" /v sTimeFormat /d HH:mm:ss /f >/dev/null 2>&1
+wine reg add "$international" /v sShortTime /d HH:mm /f >/dev/null 2>&1
+wineserver -w
 # Offscreen Qt on Windows reads fonts from the system's folder only, which a new prefix
 # leaves without the ones the windows use.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
