@@ -6,6 +6,7 @@
 
 #include "application.h"
 #include "controls.h"
+#include "endrequests.h"
 #include "error.h"
 #include "geometry.h"
 #include "hourglass.h"
@@ -36,8 +37,7 @@ const QString helpPage = QStringLiteral("help/index.html");
 
 TForm1::TForm1(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::TForm1>()), m_messageFile(messageFileName),
-      m_messageEncoding(platform::systemTextEncoding())
+      ui(std::make_unique<Ui::TForm1>()), m_messageStore(messageFileName, platform::systemTextEncoding())
 {
     Form1 = this;
     try {
@@ -125,10 +125,11 @@ void TForm1::createTrayIcon()
         Application::instance()->bringToFront();
         PopupMenu1->popup(pos);
     });
-    // The session is ending: the icon goes, and so does the program, without saving.
+    // The session is ending: the icon goes, and so does the program, without saving; what
+    // was typed since the last save stays in the journal for the next start.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
         TrayIcon1->hide();
-        Application::instance()->terminate();
+        endWithoutSaving();
     });
 }
 
@@ -316,6 +317,9 @@ void TForm1::ExitExecute()
 
 void TForm1::Exit1Click()
 {
+    // The tray's Exit gives up the text typed since the last save, on purpose.
+    m_journalPause.stop();
+    m_messageStore.dropJournal();
     Application::instance()->terminate();
 }
 
@@ -338,26 +342,48 @@ void TForm1::About1Click()
 
 void TForm1::FormCreate()
 {
-    quillo::ReadResult file = m_messageFile.load();
-    if (file.status != quillo::ReadStatus::Read) {
-        m_textAtLoad = messageText();
+    quillo::LoadedMessage message = m_messageStore.load(messageText());
+    if (message.source != quillo::MessageSource::Placeholder)
+        ui->Memo1->setPlainText(std::exchange(message.text, QString()));
+    // Typed text is kept a moment after typing pauses, so that an end without a save (a
+    // crash, a kill, the X server gone) loses at most those last keys.
+    m_journalPause.setSingleShot(true);
+    m_journalPause.setInterval(2000);
+    connect(&m_journalPause, &QTimer::timeout, this, &TForm1::keepTypedText);
+    connect(ui->Memo1->document(), &QTextDocument::contentsChanged, &m_journalPause,
+            qOverload<>(&QTimer::start));
+    platform::onEndRequested(this, [this] { endWithoutSaving(); });
+    platform::onAbruptExit(this, [this] {
+        if (m_journalPause.isActive())
+            keepTypedText();
+    });
+    if (message.fileStatus != quillo::ReadStatus::Read) {
         platform::showMessageBox({this, QStringLiteral("Cannot open/read config file..."),
                                   QStringLiteral("Error!"), platform::MessageIcon::None});
-        return;
     }
-    // The bytes go before the editor takes its own copy of the text.
-    quillo::MessageText message = quillo::decodeMessage(std::move(file.bytes), m_messageEncoding);
-    m_messageEncoding = message.encoding;
-    ui->Memo1->setPlainText(message.text);
+}
+
+void TForm1::keepTypedText()
+{
+    m_journalPause.stop();
+    m_messageStore.writeJournal(messageText());
+}
+
+void TForm1::endWithoutSaving()
+{
+    // Typing that had not paused yet is kept too.
+    if (m_journalPause.isActive())
+        keepTypedText();
+    Application::instance()->terminate();
 }
 
 bool TForm1::FormClose()
 {
-    const QString text = messageText();
-    // A file that is there but could not be read is never replaced by the text shown in
-    // its place, only by one the user wrote.
-    const bool saved = !(m_messageFile.holdsUnreadFile() && text == m_textAtLoad)
-                       && m_messageFile.save(quillo::encodeMessage(text, m_messageEncoding));
+    // The text being saved is in the journal first, so that a crash in the save loses
+    // nothing of it.
+    if (m_journalPause.isActive())
+        keepTypedText();
+    const bool saved = m_messageStore.save(messageText());
     if (!saved) {
         platform::showMessageBox({this, QStringLiteral("Cannot save config file..."),
                                   QStringLiteral("Error!"), platform::MessageIcon::None});

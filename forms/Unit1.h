@@ -1,6 +1,6 @@
 #pragma once
 #include "catchup.h"
-#include "messagefile.h"
+#include "messagestore.h"
 #include "timetext.h"
 
 #include <QAction>
@@ -69,6 +69,8 @@ private:
     void showCaption();
     void fire();
     void nextTrayFrame();
+    void keepTypedText();
+    void endWithoutSaving();
     QList<QAction *> ActionList1() const { return {Hide, Run, PrepareForRun, Exit, Help}; }
     // The file-open dialog's FileName: the first of the chosen files, empty until the
     // first confirmed choice (a cancel keeps the earlier choice, list and all).
@@ -100,10 +102,8 @@ private:
     quillo::TimeSettings m_timeSettings;
     QRect m_pickerPlace; // the picker's and the wide button's places as designed
     QRect m_widePlace;
-    quillo::MessageFile m_messageFile;
-    // The system's own until a file says otherwise.
-    quillo::TextEncoding m_messageEncoding = quillo::TextEncoding::Utf8;
-    QString m_textAtLoad; // what the editor shows in place of a file that could not be read
+    quillo::MessageStore m_messageStore;
+    QTimer m_journalPause; // typing paused: the text goes to the journal
     quillo::WallClock m_previousTick; // none before the first tick
     QString m_caption; // the last tick's caption; on the window whenever it is shown
     bool m_firingPending = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The outside world as the forms see it: clock, opener, message boxes, file dialog and
 // notification-area icon. Each has a system implementation; tests put their own in place.
-#include "messagefile.h"
+#include "messagecodec.h"
 #include "trayicon.h"
 
 #include <QList>

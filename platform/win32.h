@@ -2,7 +2,7 @@
 // What Windows does its own way. Each call does nothing (or reports that it did nothing)
 // elsewhere, and on Windows with a platform other than Windows' own (the tests' offscreen
 // one), whose window ids are no Windows windows.
-#include "messagefile.h"
+#include "messagecodec.h"
 
 #include <QSet>
 #include <QString>

@@ -1,4 +1,8 @@
+#include "filetest.h"
+#include "messagecodec.h"
+#include "fileio.h"
 #include "messagefile.h"
+#include "messagestore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,72 +31,6 @@
 using quillo::ReadStatus;
 using quillo::TextEncoding;
 Q_DECLARE_METATYPE(quillo::TextEncoding)
-
-namespace {
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-#ifdef Q_OS_UNIX
-bool created(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// Runs a check in a child process; under an ordinary user's id when this runs as root,
-// since root writes where nobody else may. True when the check held within the time
-// (and, for boundedMemory, within 1 GiB of address space).
-bool inChild(const std::function<bool()> &check, bool dropRoot, int seconds = 60,
-             bool boundedMemory = false)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(unsigned(seconds));
-#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's shadow memory needs the address space
-        const rlimit oneGiB{1ul << 30, 1ul << 30};
-        if (boundedMemory && setrlimit(RLIMIT_AS, &oneGiB) != 0)
-            _exit(4);
-#else
-        Q_UNUSED(boundedMemory)
-#endif
-        if (dropRoot && geteuid() == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(3);
-        }
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// A folder the checks in a child may use whoever they run as.
-void openUp(const QTemporaryDir &dir)
-{
-    if (geteuid() == 0)
-        QVERIFY(chown(QFile::encodeName(dir.path()).constData(), 65534, 65534) == 0);
-}
-
-void setFolderWritable(const QString &folder, bool writable)
-{
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner
-                                      | (writable ? QFile::WriteOwner : QFile::Permissions()));
-}
-#endif
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-}
-} // namespace
 
 class MessageFileTest : public QObject {
     Q_OBJECT
@@ -471,7 +409,7 @@ private slots:
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         if (kind == "link")
             QVERIFY(QFile::link(fifo, path));
-        quillo::MessageFile file(path);
+        quillo::MessageStore file(path, TextEncoding::Utf8);
         QVERIFY(!quillo::writeMessageFile(path, "x"));
         QVERIFY(!file.save("x"));
         struct stat st = {};
@@ -479,111 +417,6 @@ private slots:
         QVERIFY(S_ISFIFO(st.st_mode));
     }
 #endif
-
-    // Two copies of the program share one file: the last save decides what it holds, but
-    // the text it replaces goes to the backup when the saving copy never saw it.
-    void twoCopiesKeepWhatTheyReplace()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("default.msg");
-        const QString backup = dir.filePath("default.msg.bak");
-        put(path, "start");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        quillo::MessageFile a(path), b(path);
-        QCOMPARE(a.load().bytes, QByteArray("start"));
-        QCOMPARE(b.load().bytes, QByteArray("start"));
-
-        QVERIFY(a.save("typed in A"));
-        QVERIFY(!QFile::exists(backup)); // A replaced what it had loaded itself
-        QVERIFY(b.save("closed B"));
-        QCOMPARE(bytesOf(path), QByteArray("closed B"));
-        QCOMPARE(bytesOf(backup), QByteArray("typed in A"));
-        QCOMPARE(QFile::permissions(backup), QFile::permissions(path)); // as private as the file
-
-        QVERIFY(b.save("B again")); // B saw its own text: no new backup
-        QCOMPARE(bytesOf(backup), QByteArray("typed in A"));
-        QVERIFY(a.save("A again")); // A never saw "B again": it replaces the older backup
-        QCOMPARE(bytesOf(backup), QByteArray("B again"));
-
-        put(path, "changed by hand");
-        QVERIFY(a.save("A again")); // the same bytes as on disk would lose nothing, but these differ
-        QCOMPARE(bytesOf(backup), QByteArray("changed by hand"));
-        put(path, "same text");
-        QVERIFY(b.save("same text")); // nothing would be lost: the backup stays
-        QCOMPARE(bytesOf(backup), QByteArray("changed by hand"));
-        QCOMPARE(entries(dir.path()), (QStringList{"default.msg", "default.msg.bak"}));
-    }
-
-    void fileThatAppearedSinceTheLoad()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("default.msg");
-        quillo::MessageFile file(path);
-        QCOMPARE(file.load().status, ReadStatus::Missing);
-        put(path, "from another copy");
-        QVERIFY(file.save("mine"));
-        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")), QByteArray("from another copy"));
-        QCOMPARE(bytesOf(path), QByteArray("mine"));
-    }
-
-#ifdef Q_OS_UNIX
-    // When the text to keep cannot be kept anywhere, nothing is replaced.
-    void noBackupNoSave()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("default.msg");
-        put(path, "start");
-        QVERIFY(inChild([&] {
-            quillo::MessageFile file(path);
-            file.load();
-            if (!created(path, "another copy's text") || !QDir(dir.path()).mkdir("default.msg.bak"))
-                return false;
-            qunsetenv("XDG_STATE_HOME");
-            qunsetenv("HOME");
-            return !file.save("mine") && bytesOf(path) == "another copy's text";
-        }, false));
-    }
-
-    // A folder that allows no new file has no room for the backup: it goes to the state folder.
-    void backupOfAReadOnlyFolder()
-    {
-        QTemporaryDir dir;
-        openUp(dir);
-        const QString path = dir.filePath("default.msg");
-        QVERIFY(inChild([&] {
-            if (!created(path, "start"))
-                return false;
-            quillo::MessageFile file(path);
-            file.load();
-            if (!created(path, "another copy's text"))
-                return false;
-            setFolderWritable(dir.path(), false);
-            const bool saved = file.save("mine");
-            setFolderWritable(dir.path(), true);
-            const QString backup = quillo::backupFileFor(path);
-            return saved && bytesOf(path) == "mine" && !QFile::exists(path + ".bak")
-                   && backup.startsWith(stateHome.path() + "/quillo/") && bytesOf(backup) == "another copy's text"
-                   && !QFile::exists(quillo::recoveryFileFor(path));
-        }, true));
-    }
-#endif
-
-    // A file that could not be read is marked, so that the caller replaces it only on purpose.
-    void unreadFileIsMarked()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("default.msg");
-        quillo::MessageFile file(path);
-        file.load();
-        QVERIFY(!file.holdsUnreadFile()); // missing
-        put(path, QByteArray("x").repeated(quillo::maxMessageFileLineBytes + 1));
-        QCOMPARE(file.load().status, ReadStatus::Refused);
-        QVERIFY(file.holdsUnreadFile());
-        QVERIFY(file.save("written on purpose"));
-        QVERIFY(!file.holdsUnreadFile());
-        // The refused bytes were never seen: they are kept.
-        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")).size(), quillo::maxMessageFileLineBytes + 1);
-    }
 
 #ifdef Q_OS_UNIX
     // In a folder that allows no new file, the recovery file holds the whole new text before
@@ -622,94 +455,7 @@ private slots:
         }, true));
     }
 
-    // The in-place save killed at random moments: the file may be cut, but the next load
-    // always gives back either the whole earlier text or the whole new one.
-    void killedWhileSavingInPlace()
-    {
-        QTemporaryDir dir;
-        openUp(dir);
-        const QString path = dir.filePath("default.msg");
-        const QByteArray oldText = QByteArray("old line\r\n").repeated(400'000);
-        const QByteArray newText = QByteArray("a new line of text\r\n").repeated(300'000);
-        QVERIFY(inChild([&] {
-            if (!created(path, oldText))
-                return false;
-            setFolderWritable(dir.path(), false);
-            // Kills are spread over the time a whole save takes.
-            QElapsedTimer timer;
-            timer.start();
-            if (!quillo::writeMessageFile(path, newText) || !quillo::writeMessageFile(path, oldText))
-                return false;
-            const qint64 saveUs = qMax<qint64>(timer.nsecsElapsed() / 2000, 1000);
-            int cut = 0;
-            bool whole = true;
-            for (int round = 0; round < 40 && whole; ++round) {
-                quillo::MessageFile before(path);
-                const QByteArray loaded = before.load().bytes;
-                const QByteArray after = loaded == oldText ? newText : oldText;
-                const pid_t pid = fork();
-                if (pid == 0) {
-                    quillo::writeMessageFile(path, after);
-                    _exit(0);
-                }
-                if (round % 2 == 0) {
-                    QThread::usleep(QRandomGenerator::global()->bounded(saveUs * 6 / 5));
-                } else {
-                    // Aimed at the overwrite itself, which starts once the recovery file is there.
-                    QElapsedTimer waited;
-                    waited.start();
-                    while (!QFile::exists(quillo::recoveryFileFor(path)) && waited.elapsed() < 2000) {
-                    }
-                    QThread::usleep(QRandomGenerator::global()->bounded(1500));
-                }
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-                const QByteArray onDisk = bytesOf(path);
-                cut += onDisk != oldText && onDisk != newText;
-                quillo::MessageFile next(path);
-                const QByteArray now = next.load().bytes;
-                whole = now == oldText || now == newText;
-                if (!whole)
-                    qWarning("round %d: %lld bytes", round, qint64(now.size()));
-                // A save of what came back puts the file right and ends the recovery.
-                if (whole && next.recovered())
-                    whole = next.save(now) && bytesOf(path) == now && !QFile::exists(quillo::recoveryFileFor(path));
-            }
-            setFolderWritable(dir.path(), true);
-            qInfo("the file was cut %d times", cut);
-            return whole;
-        }, true, 120));
-    }
 #endif
-
-    // An unfinished in-place save is offered back at the next load; the file's own bytes,
-    // never seen then, are kept in the backup at the next save.
-    void recoveryAtLoad()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("default.msg");
-        put(path, "the new te"); // cut short by a crash
-        const QString recovery = quillo::recoveryFileFor(path);
-        QVERIFY(QDir().mkpath(QFileInfo(recovery).path()));
-        put(recovery, "the new text, whole");
-        quillo::MessageFile file(path);
-        const quillo::ReadResult read = file.load();
-        QCOMPARE(read.status, ReadStatus::Read);
-        QCOMPARE(read.bytes, QByteArray("the new text, whole"));
-        QVERIFY(file.recovered());
-        QVERIFY(QFile::exists(recovery)); // until a save has taken its place
-        QVERIFY(file.save("the new text, whole"));
-        QVERIFY(!QFile::exists(recovery));
-        QCOMPARE(bytesOf(path), QByteArray("the new text, whole"));
-        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")), QByteArray("the new te"));
-
-        // A save that got to its end but not to removing the recovery file.
-        put(recovery, "the new text, whole");
-        quillo::MessageFile again(path);
-        QCOMPARE(again.load().bytes, QByteArray("the new text, whole"));
-        QVERIFY(!again.recovered());
-        QVERIFY(!QFile::exists(recovery));
-    }
 
 #ifdef Q_OS_UNIX
     // Each message file has a recovery file of its own, named after the full path.
@@ -727,7 +473,7 @@ private slots:
                 return false;
             qputenv("XDG_STATE_HOME", "relative/state"); // not valid: the default is used
             qputenv("HOME", "/home/someone");
-            return quillo::recoveryFolder() == "/home/someone/.local/state/quillo";
+            return quillo::fileio::stateFolder() == "/home/someone/.local/state/quillo";
         }, false));
     }
 #endif

@@ -362,7 +362,8 @@ private slots:
     }
 
     // A save in place that never finished (the program was killed while it overwrote the
-    // file) is offered back at the next start; what the file held is kept at the next save.
+    // file) is offered back at the next start; the piece it left in the file is part of that
+    // text and never takes the backup's place.
     void unfinishedSaveComesBack()
     {
         const QString path = f->dir.filePath("default.msg");
@@ -383,7 +384,7 @@ private slots:
         QCOMPARE(editorText(), QString("the whole new text\nof two lines"));
         closeWithF4();
         QCOMPARE(f->readFile("default.msg"), QByteArray("the whole new text\r\nof two lines"));
-        QCOMPARE(f->readFile("default.msg.bak"), QByteArray("the whole new te"));
+        QCOMPARE(f->readFile("default.msg.bak"), QByteArray("<missing>"));
         QVERIFY(!QFile::exists(recovery));
     }
 

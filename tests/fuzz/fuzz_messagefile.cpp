@@ -1,9 +1,10 @@
 // libFuzzer target for the message file's codec. For any file bytes:
 //  - loading never crashes;
-//  - saving what was loaded gives the file back with its line breaks as CR LF and cut
-//    at the first zero byte;
-//  - loading that again gives the same text in the same encoding.
-#include "messagefile.h"
+//  - bytes without a wide byte-order mark are saved back with their line breaks as CR LF
+//    and cut at the first zero byte;
+//  - writesBackExactly() tells exactly when saving what was loaded gives the same bytes;
+//  - loading what was saved gives the same text in the same encoding.
+#include "messagecodec.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
     const quillo::MessageText loaded = quillo::decodeMessage(file);
     const QByteArray saved = quillo::encodeMessage(loaded.text, loaded.encoding);
-    if (saved != expectedSave(file))
+    if (!quillo::isWide(loaded.encoding) && saved != expectedSave(file))
+        abort();
+    if (quillo::writesBackExactly(file) != (saved == file))
         abort();
     const quillo::MessageText again = quillo::decodeMessage(saved);
     if (again.text != loaded.text || again.encoding != loaded.encoding)

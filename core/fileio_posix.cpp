@@ -1,0 +1,228 @@
+#include "fileio.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillo::fileio {
+
+namespace {
+
+QByteArray nativeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},  {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto &[permission, bit] : bits) {
+        if (permissions & permission)
+            mode |= bit;
+    }
+    return mode;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+class FileLock final : public Lock {
+public:
+    explicit FileLock(int fd) : m_fd(fd) {}
+    ~FileLock() override { ::close(m_fd); } // the lock goes with the descriptor
+
+private:
+    int m_fd;
+};
+
+// Takes the lock on fd, waiting up to waitMs; closes fd when it could not be had.
+std::unique_ptr<Lock> lockDescriptor(int fd, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return std::make_unique<FileLock>(fd);
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+            break;
+        QThread::msleep(10);
+    }
+    ::close(fd);
+    return nullptr;
+}
+
+int openLockFile(const QString &path)
+{
+    // Never through a link; created private to the user.
+    return ::open(nativeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                  S_IRUSR | S_IWUSR);
+}
+
+} // namespace
+
+Opened openRegular(const QString &path, QFile &file, qint64 &size, Links links)
+{
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (links == Links::Refuse)
+        flags |= O_NOFOLLOW;
+    const int fd = ::open(nativeName(path).constData(), flags);
+    if (fd < 0)
+        return errno == ENOENT ? Opened::Missing : Opened::Refused;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || (links == Links::Refuse && st.st_uid != ::geteuid())
+        || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Opened::Refused;
+    }
+    size = st.st_size;
+    return Opened::Yes;
+}
+
+namespace {
+
+// Writes through a new file beside path that then takes the name.
+template <typename Write>
+bool replaceWith(const QString &path, QFileDevice::Permissions permissions, Write write)
+{
+    const QFileInfo info(path);
+    QByteArray temporary = nativeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                      + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool written = ::fchmod(fd, modeOf(permissions)) == 0 && write(fd) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    // rename() takes the name itself: a link standing there is replaced, not followed, and
+    // in a shared (sticky) folder another user's file cannot be replaced at all.
+    if (!written || ::rename(temporary.constData(), nativeName(path).constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    return replaceWith(path, permissions, [&bytes](int fd) { return writeAll(fd, bytes); });
+}
+
+bool replaceFile(const QString &path, QIODevice &source, QFileDevice::Permissions permissions)
+{
+    return replaceWith(path, permissions, [&source](int fd) {
+        QByteArray block(qsizetype(64) * 1024, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = source.read(block.data(), block.size());
+            if (n <= 0)
+                return n == 0;
+            if (!writeAll(fd, QByteArray::fromRawData(block.constData(), n)))
+                return false;
+        }
+    });
+}
+
+bool overwriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    // Opened for writing only (the file may not be readable) and without truncating yet.
+    const int fd = ::open(nativeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0
+                   && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    return written;
+}
+
+QString stateFolder()
+{
+    // $XDG_STATE_HOME/quillo, by default ~/.local/state/quillo. A relative XDG_STATE_HOME is
+    // invalid and to be ignored.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return {};
+        state = home + QStringLiteral("/.local/state");
+    }
+    return QDir::cleanPath(state + QStringLiteral("/quillo"));
+}
+
+std::optional<qint64> modifiedAt(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(nativeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+bool makePrivateFolder(const QString &folder)
+{
+    struct stat st = {};
+    const QByteArray name = nativeName(folder);
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno != ENOENT || !QDir().mkpath(QFileInfo(folder).absolutePath()))
+            return false;
+        if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+        if (::lstat(name.constData(), &st) != 0)
+            return false;
+    }
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+QStringList filesIn(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    return QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files | QDir::System | QDir::Hidden,
+                                  QDir::Name);
+}
+
+std::unique_ptr<Lock> lockForSaving(const QString &path, const QString &stateName, int waitMs)
+{
+    // The folder that will hold the new file: where a link leads, for a link.
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const QString folder = QFileInfo(canonical.isEmpty() ? info.absoluteFilePath() : canonical).absolutePath();
+    int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (stateName.isEmpty() || !makePrivateFolder(QFileInfo(stateName).absolutePath()))
+            return nullptr;
+        fd = openLockFile(stateName);
+        if (fd < 0)
+            return nullptr;
+    }
+    return lockDescriptor(fd, waitMs);
+}
+
+std::unique_ptr<Lock> tryLockFile(const QString &path)
+{
+    const int fd = openLockFile(path);
+    return fd < 0 ? nullptr : lockDescriptor(fd, 0);
+}
+
+} // namespace quillo::fileio

@@ -1,0 +1,135 @@
+#include "fileio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace quillo::fileio {
+
+namespace {
+
+// Windows' own replacement of a file (MoveFileEx with MOVEFILE_REPLACE_EXISTING, used by
+// QSaveFile) takes the name, not what a link there points to.
+bool saveWhole(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    file.setPermissions(permissions);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+class FileLock final : public Lock {
+public:
+    explicit FileLock(std::unique_ptr<QLockFile> file) : m_file(std::move(file)) {}
+
+private:
+    std::unique_ptr<QLockFile> m_file;
+};
+
+std::unique_ptr<Lock> lockFile(const QString &path, int waitMs)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return nullptr;
+    auto file = std::make_unique<QLockFile>(path);
+    // A lock of a process that has ended is taken over at once.
+    file->setStaleLockTime(0);
+    if (!file->tryLock(waitMs))
+        return nullptr;
+    return std::make_unique<FileLock>(std::move(file));
+}
+
+} // namespace
+
+Opened openRegular(const QString &path, QFile &file, qint64 &size, Links links)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return Opened::Missing;
+    if (!info.isFile() || (links == Links::Refuse && info.isSymLink()))
+        return Opened::Refused;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Opened::Refused;
+    size = file.size();
+    return Opened::Yes;
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    return saveWhole(path, bytes, permissions);
+}
+
+bool replaceFile(const QString &path, QIODevice &source, QFileDevice::Permissions permissions)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    file.setPermissions(permissions);
+    QByteArray block(qsizetype(64) * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(block.data(), block.size());
+        if (n == 0)
+            break;
+        if (n < 0 || file.write(block.constData(), n) != n) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit();
+}
+
+bool overwriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+QString stateFolder()
+{
+    // The user's application data, which roams with nothing else of the program.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/quillo/recovery");
+}
+
+std::optional<qint64> modifiedAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
+bool makePrivateFolder(const QString &folder)
+{
+    // Under the user's own profile, which no one else may write to.
+    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+}
+
+QStringList filesIn(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    return QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+std::unique_ptr<Lock> lockForSaving(const QString &, const QString &stateName, int waitMs)
+{
+    // Windows cannot lock a folder: every copy locks the same file of the state folder.
+    return stateName.isEmpty() ? nullptr : lockFile(stateName, waitMs);
+}
+
+std::unique_ptr<Lock> tryLockFile(const QString &path)
+{
+    return lockFile(path, 0);
+}
+
+} // namespace quillo::fileio

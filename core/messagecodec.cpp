@@ -1,0 +1,290 @@
+#include "messagecodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <array>
+
+namespace quillo {
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones stay the control character
+// of their own number.
+constexpr std::array<char16_t, 32> cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+// The byte of a character in Windows-1252, or -1 where it has none.
+int cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (std::size_t i = 0; i < cp1252High.size(); ++i) {
+        if (cp1252High[i] == c)
+            return int(0x80 + i);
+    }
+    return -1;
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// Well-formed UTF-8 as the standard defines it: no overlong forms, no surrogates,
+// nothing above U+10FFFF, no sequence cut short.
+bool isUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *const end = p + bytes.size();
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        uchar low = 0x80, high = 0xBF; // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += more + 1;
+    }
+    return true;
+}
+
+// Turns every line break into '\n', in place: the text only ever gets shorter.
+template <typename Text, typename Unit>
+void normalizeBreaks(Text &text, Unit *data)
+{
+    const qsizetype size = text.size();
+    qsizetype out = 0;
+    for (qsizetype in = 0; in < size; ++in) {
+        if (data[in] == Unit('\r')) {
+            data[out++] = Unit('\n');
+            if (in + 1 < size && data[in + 1] == Unit('\n'))
+                ++in;
+        } else {
+            data[out++] = data[in];
+        }
+    }
+    text.truncate(out);
+}
+
+struct Wide {
+    TextEncoding encoding;
+    QStringConverter::Encoding converter;
+    QByteArrayView mark;
+    int unit; // bytes per code unit
+    bool bigEndian;
+};
+
+// UTF-32 first: its little-endian mark begins with UTF-16's.
+const std::array<Wide, 4> wideEncodings = {{
+    {TextEncoding::Utf32LE, QStringConverter::Utf32LE, QByteArrayView("\xFF\xFE\0\0", 4), 4, false},
+    {TextEncoding::Utf32BE, QStringConverter::Utf32BE, QByteArrayView("\0\0\xFE\xFF", 4), 4, true},
+    {TextEncoding::Utf16LE, QStringConverter::Utf16LE, QByteArrayView("\xFF\xFE", 2), 2, false},
+    {TextEncoding::Utf16BE, QStringConverter::Utf16BE, QByteArrayView("\xFE\xFF", 2), 2, true},
+}};
+
+const Wide *wideFor(TextEncoding encoding)
+{
+    for (const Wide &wide : wideEncodings) {
+        if (wide.encoding == encoding)
+            return &wide;
+    }
+    return nullptr;
+}
+
+// Bytes that open with a wide mark and decode without an error in that encoding.
+const Wide *wideOf(const QByteArray &bytes, QString *text = nullptr)
+{
+    for (const Wide &wide : wideEncodings) {
+        if (!bytes.startsWith(wide.mark) || bytes.size() % wide.unit != 0)
+            continue;
+        // The decoder drops the mark.
+        QStringDecoder decoder(wide.converter, QStringConverter::Flag::Stateless);
+        QString decoded = decoder.decode(bytes);
+        if (decoder.hasError())
+            continue;
+        if (text)
+            *text = std::move(decoded);
+        return &wide;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TextEncoding wideEncodingOf(const QByteArray &bytes)
+{
+    const Wide *wide = wideOf(bytes);
+    return wide ? wide->encoding : TextEncoding::Utf8;
+}
+
+bool isWide(TextEncoding encoding)
+{
+    return wideFor(encoding) != nullptr;
+}
+
+MessageText decodeMessage(QByteArray bytes, TextEncoding plain)
+{
+    QString wideText;
+    if (const Wide *wide = wideOf(bytes, &wideText)) {
+        bytes = QByteArray(); // the text is all that is kept
+        const qsizetype zero = wideText.indexOf(QChar(0));
+        if (zero >= 0)
+            wideText.truncate(zero);
+        normalizeBreaks(wideText, reinterpret_cast<char16_t *>(wideText.data()));
+        return {wideText, wide->encoding};
+    }
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    normalizeBreaks(bytes, bytes.data());
+    if (isAscii(bytes))
+        return {QString::fromLatin1(bytes), plain};
+    if (isUtf8(bytes)) {
+        // The byte-order mark stays a character of the text, so it is written back.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                           | QStringConverter::Flag::Stateless);
+        return {decoder.decode(bytes), TextEncoding::Utf8};
+    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : std::as_const(bytes)) {
+        const auto b = uchar(c);
+        *out++ = b >= 0x80 && b <= 0x9F ? cp1252High[b - 0x80] : char16_t(b);
+    }
+    return {text, TextEncoding::Windows1252};
+}
+
+QByteArray encodeMessage(const QString &text, TextEncoding encoding)
+{
+    const qsizetype breaks = text.count(u'\n');
+    if (const Wide *wide = wideFor(encoding)) {
+        QString withBreaks = text;
+        withBreaks.replace(u'\n', QStringLiteral("\r\n"));
+        QStringEncoder encoder(wide->converter, QStringConverter::Flag::WriteBom
+                                                    | QStringConverter::Flag::Stateless);
+        return encoder.encode(withBreaks);
+    }
+    QByteArray out;
+    if (encoding == TextEncoding::Windows1252) {
+        out.reserve(text.size() + breaks);
+        for (const QChar c : text) {
+            const int b = cp1252Byte(c.unicode());
+            if (b < 0) {
+                out.clear();
+                return encodeMessage(text, TextEncoding::Utf8);
+            }
+            if (b == '\n')
+                out += '\r';
+            out += char(b);
+        }
+        return out;
+    }
+    const QByteArray bytes = text.toUtf8();
+    out.reserve(bytes.size() + breaks);
+    for (const char c : bytes) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+namespace {
+
+// The code units of a file's bytes in its encoding, as a message reads them: a wide
+// encoding's after its mark, or every byte for UTF-8 and Windows-1252.
+class Units {
+public:
+    explicit Units(const QByteArray &bytes)
+        : m_data(reinterpret_cast<const uchar *>(bytes.constData())), m_size(bytes.size()),
+          m_wide(wideOf(bytes))
+    {
+    }
+    int unit() const { return m_wide ? m_wide->unit : 1; }
+    qsizetype first() const { return m_wide ? m_wide->mark.size() : 0; }
+    qsizetype end() const { return m_size; }
+    quint32 at(qsizetype i) const
+    {
+        if (!m_wide)
+            return m_data[i];
+        quint32 value = 0;
+        for (int b = 0; b < m_wide->unit; ++b) {
+            const int shift = m_wide->bigEndian ? 8 * (m_wide->unit - 1 - b) : 8 * b;
+            value |= quint32(m_data[i + b]) << shift;
+        }
+        return value;
+    }
+
+private:
+    const uchar *m_data;
+    qsizetype m_size;
+    const Wide *m_wide;
+};
+
+} // namespace
+
+qsizetype longestLine(const QByteArray &bytes)
+{
+    const Units units(bytes);
+    qsizetype longest = 0, start = units.first();
+    for (qsizetype i = units.first(); i < units.end(); i += units.unit()) {
+        const quint32 c = units.at(i);
+        if (c == 0)
+            return qMax(longest, i - start); // the text ends here
+        if (c == '\r' || c == '\n') {
+            longest = qMax(longest, i - start);
+            start = i + units.unit();
+        }
+    }
+    return qMax(longest, units.end() - start);
+}
+
+bool writesBackExactly(const QByteArray &bytes)
+{
+    // Every byte sequence of the encodings read comes back as it was, a wide one through
+    // its mark; what the text changes is a zero character and every line break but CR LF.
+    const Units units(bytes);
+    const int unit = units.unit();
+    for (qsizetype i = units.first(); i < units.end(); i += unit) {
+        const quint32 c = units.at(i);
+        if (c == 0)
+            return false;
+        if (c == '\r' && (i + unit >= units.end() || units.at(i + unit) != '\n'))
+            return false;
+        if (c == '\n' && (i == units.first() || units.at(i - unit) != '\r'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace quillo

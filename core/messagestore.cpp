@@ -1,0 +1,262 @@
+#include "messagestore.h"
+
+#include "fileio.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+namespace quillo {
+
+namespace {
+
+// Tells texts apart: BLAKE2b, which digests a 10 MB message in a few dozen milliseconds.
+constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Blake2b_256;
+
+// How long a save waits for another copy's save of the same file to finish.
+constexpr int saveWaitMs = 10000;
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, digestAlgorithm);
+}
+
+// The digest of what a file holds now; nothing when it cannot be read.
+std::optional<QByteArray> digestOfFile(const QString &path)
+{
+    QFile file;
+    qint64 size = 0;
+    if (fileio::openRegular(path, file, size) != fileio::Opened::Yes)
+        return std::nullopt;
+    QCryptographicHash hash(digestAlgorithm);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return hash.result();
+}
+
+constexpr QFileDevice::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
+
+QString lockNameOf(const QString &journal)
+{
+    return journal.chopped(4) + QStringLiteral(".lock"); // in place of ".msg"
+}
+
+// An abandoned journal: its copy no longer runs, so its lock could be had.
+struct Abandoned {
+    QString path;
+    qint64 changed = 0;
+    std::unique_ptr<fileio::Lock> lock;
+};
+
+} // namespace
+
+MessageStore::MessageStore(QString name, TextEncoding systemEncoding)
+    : m_name(std::move(name)), m_encoding(systemEncoding)
+{
+}
+
+MessageStore::~MessageStore() = default;
+
+QString MessageStore::journalName() const
+{
+    return stateFileFor(m_name, QStringLiteral("journal-"),
+                        QStringLiteral("-%1.msg").arg(QCoreApplication::applicationPid()));
+}
+
+LoadedMessage MessageStore::load(const QString &placeholder)
+{
+    ReadResult file = readMessageFile(m_name);
+    m_unread = file.status == ReadStatus::Refused;
+    m_seen.reset();
+    m_placeholder.reset();
+    std::optional<MessageText> shown;
+    MessageSource source = MessageSource::Placeholder;
+    if (file.status == ReadStatus::Read) {
+        // Bytes the text would not write back as they are count as never seen.
+        if (writesBackExactly(file.bytes))
+            m_seen = digest(file.bytes);
+        shown = decodeMessage(file.bytes, m_encoding);
+        source = MessageSource::File;
+    }
+    takeRecovery(file, shown, source);
+    file.bytes = QByteArray();
+    takeJournal(shown, source);
+    if (!shown) {
+        m_placeholder = placeholder;
+        return {file.status, source, placeholder};
+    }
+    m_encoding = shown->encoding;
+    return {file.status, source, std::move(shown->text)};
+}
+
+void MessageStore::takeRecovery(const ReadResult &file, std::optional<MessageText> &shown,
+                                MessageSource &source)
+{
+    const QString recovery = recoveryFileFor(m_name);
+    if (recovery.isEmpty())
+        return;
+    const ReadResult saved = readOwnFile(recovery);
+    if (saved.status != ReadStatus::Read)
+        return;
+    const bool fileRead = file.status == ReadStatus::Read;
+    if (fileRead && file.bytes == saved.bytes) {
+        QFile::remove(recovery); // that save got to its end
+        return;
+    }
+    // An in-place save cuts the file first and then writes from its start: a file that is
+    // a beginning of the saved text is what a crash left of that save, nothing of its own.
+    const bool cutShort = fileRead && saved.bytes.startsWith(file.bytes);
+    const std::optional<qint64> fileChanged = fileio::modifiedAt(m_name);
+    const std::optional<qint64> savedChanged = fileio::modifiedAt(recovery);
+    if (cutShort || !fileRead || !fileChanged || (savedChanged && *savedChanged > *fileChanged)) {
+        if (cutShort)
+            m_seen = digest(file.bytes);
+        else
+            m_seen.reset();
+        shown = decodeMessage(saved.bytes, m_encoding);
+        source = MessageSource::Recovery;
+        return; // the recovery file stays until a save takes its place
+    }
+    // The file was changed after that save: it is shown, the save's text kept in the backup.
+    if (setAside(saved.bytes))
+        QFile::remove(recovery);
+}
+
+void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource &source)
+{
+    const QString own = journalName();
+    if (own.isEmpty())
+        return;
+    const QFileInfo ownInfo(own);
+    const QString prefix = QFileInfo(stateFileFor(m_name, QStringLiteral("journal-"), QStringLiteral("-"))).fileName();
+    Abandoned newest;
+    for (const QString &name : fileio::filesIn(ownInfo.path(), prefix, QStringLiteral(".msg"))) {
+        const QString path = ownInfo.path() + u'/' + name;
+        auto lock = fileio::tryLockFile(lockNameOf(path));
+        if (!lock)
+            continue; // its copy is still running
+        const qint64 changed = fileio::modifiedAt(path).value_or(0);
+        if (!newest.lock || changed > newest.changed)
+            newest = {path, changed, std::move(lock)};
+    }
+    if (!newest.lock)
+        return;
+    const ReadResult journal = readOwnFile(newest.path);
+    if (journal.status == ReadStatus::Read) {
+        const TextEncoding encoding = shown ? shown->encoding : m_encoding;
+        MessageText typed = decodeMessage(journal.bytes, encoding);
+        if (!shown || typed.text != shown->text) {
+            if (source == MessageSource::Recovery) {
+                // Its text would be lost at the next save: the backup keeps it.
+                const QString recovery = recoveryFileFor(m_name);
+                if (setAside(readOwnFile(recovery).bytes))
+                    QFile::remove(recovery);
+            } else {
+                m_seen.reset(); // the file's bytes go to the backup at the next save
+            }
+            typed.encoding = encoding;
+            shown = std::move(typed);
+            source = MessageSource::Journal;
+            // This copy carries the journal on until the text is saved or given up.
+            m_journalLock = fileio::tryLockFile(lockNameOf(own));
+            if (newest.path != own && !QFile::rename(newest.path, own))
+                return; // it stays where it is, abandoned, for the next start
+        } else {
+            QFile::remove(newest.path); // nothing in it that the file does not hold
+        }
+    }
+    if (newest.path != own)
+        QFile::remove(lockNameOf(newest.path));
+}
+
+bool MessageStore::holdsUnreadFile() const
+{
+    return m_unread && QFileInfo(m_name).exists();
+}
+
+bool MessageStore::keepInBackup(QIODevice &bytes, QFileDevice::Permissions permissions) const
+{
+    if (fileio::replaceFile(backupName(), bytes, permissions))
+        return true;
+    // The folder allows no new file, or the name is not ours to replace: the state folder.
+    const QString fallback = backupFileFor(m_name);
+    return !fallback.isEmpty() && bytes.seek(0) && fileio::makePrivateFolder(QFileInfo(fallback).path())
+           && fileio::replaceFile(fallback, bytes, permissions);
+}
+
+bool MessageStore::backUpFile() const
+{
+    QFile file;
+    qint64 size = 0;
+    if (fileio::openRegular(m_name, file, size) != fileio::Opened::Yes)
+        return false;
+    return keepInBackup(file, QFileInfo(m_name).permissions());
+}
+
+bool MessageStore::setAside(const QByteArray &bytes) const
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const QFileInfo info(m_name);
+    return keepInBackup(buffer, info.exists() ? info.permissions() : privateFile);
+}
+
+bool MessageStore::save(const QString &text)
+{
+    // A file that could not be read is only ever replaced by a text the user wrote.
+    if (holdsUnreadFile() && m_placeholder && text == *m_placeholder)
+        return false;
+    const QByteArray bytes = encodeMessage(text, m_encoding);
+    if (QFileInfo(m_name).exists() && !QFileInfo(m_name).isFile())
+        return false;
+    // Another copy's save in between would otherwise go unseen and unkept.
+    const std::unique_ptr<fileio::Lock> lock
+        = fileio::lockForSaving(m_name, stateFileFor(m_name, QStringLiteral("lock-"), QStringLiteral(".lock")),
+                                saveWaitMs);
+    if (!lock)
+        return false;
+    if (QFileInfo::exists(m_name)) {
+        const std::optional<QByteArray> now = digestOfFile(m_name);
+        // Bytes nobody can read cannot be kept either; unreadable files are only replaced
+        // with a text the user wrote (see above).
+        if (now && now != m_seen && *now != digest(bytes) && !backUpFile())
+            return false;
+    }
+    if (!writeMessageFile(m_name, bytes))
+        return false;
+    // A recovery file left from an earlier unfinished save is out of date now.
+    const QString recovery = recoveryFileFor(m_name);
+    if (!recovery.isEmpty())
+        QFile::remove(recovery);
+    m_seen = digest(bytes);
+    m_unread = false;
+    m_placeholder.reset();
+    dropJournal();
+    return true;
+}
+
+bool MessageStore::writeJournal(const QString &text)
+{
+    const QString own = journalName();
+    if (own.isEmpty() || !fileio::makePrivateFolder(QFileInfo(own).path()))
+        return false;
+    if (!m_journalLock)
+        m_journalLock = fileio::tryLockFile(lockNameOf(own));
+    return m_journalLock && fileio::replaceFile(own, encodeMessage(text, TextEncoding::Utf8), privateFile);
+}
+
+void MessageStore::dropJournal()
+{
+    const QString own = journalName();
+    if (own.isEmpty())
+        return;
+    QFile::remove(own);
+    if (m_journalLock) {
+        QFile::remove(lockNameOf(own));
+        m_journalLock.reset();
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,87 @@
+#pragma once
+#include "messagecodec.h"
+#include "messagefile.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace quillo {
+
+namespace fileio { class Lock; }
+
+// Where the text shown at start came from.
+enum class MessageSource {
+    Placeholder, // nothing could be read: the text the window had
+    File,        // the message file
+    Recovery,    // an in-place save that never finished
+    Journal,     // text typed in a copy that ended without saving it
+};
+
+struct LoadedMessage {
+    ReadStatus fileStatus = ReadStatus::Missing; // of the message file itself
+    MessageSource source = MessageSource::Placeholder;
+    QString text;
+};
+
+// The message as one running copy of the program keeps it: the file (a relative name is
+// resolved against the working directory of each load and save), its backup, and what
+// the program keeps for it in the user's state folder.
+//
+// The rule: no save replaces bytes this copy could not show exactly. Bytes it never saw
+// (another copy's save, a change by hand, an unfinished save's remains) and bytes that the
+// text as shown would not write back (another encoding, a zero byte, other line breaks)
+// go to the backup before a save replaces them. Copies of one folder save one at a time,
+// every file of the program's own is written whole or not at all and never through a link,
+// and text typed since the last save stays in a journal until it is saved or dropped.
+class MessageStore {
+public:
+    MessageStore(QString name, TextEncoding systemEncoding);
+    ~MessageStore();
+    MessageStore(const MessageStore &) = delete;
+    MessageStore &operator=(const MessageStore &) = delete;
+
+    QString name() const { return m_name; }
+    QString backupName() const { return m_name + QStringLiteral(".bak"); }
+    TextEncoding encoding() const { return m_encoding; }
+
+    // Reads what to show. The newest text wins: an abandoned journal of this file (a copy
+    // that ended without saving what was typed) over a recovery file, over the file; of a
+    // recovery file and a file that differ, the one changed last, the other going to the
+    // backup. placeholder is what the window shows when nothing can be read.
+    LoadedMessage load(const QString &placeholder);
+
+    // True while the file exists but the last load could not read it, and no save of this
+    // copy has replaced it since.
+    bool holdsUnreadFile() const;
+
+    // Writes text to the file under the rule above; false if nothing was changed. A file
+    // that could not be read is never replaced by the placeholder shown in its place. A
+    // successful save drops the journal.
+    bool save(const QString &text);
+
+    // Keeps text in this copy's journal, whole or not at all; false if it could not.
+    bool writeJournal(const QString &text);
+    // The text is given up on purpose: the journal goes.
+    void dropJournal();
+    QString journalName() const;
+
+private:
+    bool keepInBackup(QIODevice &bytes, QFileDevice::Permissions permissions) const;
+    bool backUpFile() const;
+    bool setAside(const QByteArray &bytes) const;
+    void takeRecovery(const ReadResult &file, std::optional<MessageText> &shown, MessageSource &source);
+    void takeJournal(std::optional<MessageText> &shown, MessageSource &source);
+
+    QString m_name;
+    TextEncoding m_encoding;
+    std::optional<QByteArray> m_seen; // digest of bytes this copy could show exactly
+    bool m_unread = false;
+    std::optional<QString> m_placeholder; // shown in place of a file that could not be read
+    std::unique_ptr<fileio::Lock> m_journalLock; // this copy is alive while it holds it
+};
+
+} // namespace quillo

@@ -1,0 +1,9 @@
+#include "endrequests.h"
+
+namespace quillo::platform {
+
+// Windows sends a program no signal to end: a session's end reaches it as
+// WM_QUERYENDSESSION, which Qt turns into QGuiApplication::commitDataRequest.
+void onEndRequested(QObject *, std::function<void()>) {}
+
+} // namespace quillo::platform

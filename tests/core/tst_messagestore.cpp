@@ -1,0 +1,570 @@
+#include "filetest.h"
+#include "fileio.h"
+#include "messagestore.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <csignal>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+#endif
+
+using quillo::MessageSource;
+using quillo::ReadStatus;
+using quillo::TextEncoding;
+
+namespace {
+
+const QString placeholder = QStringLiteral(" New message");
+
+struct Store : quillo::MessageStore {
+    explicit Store(const QString &path) : quillo::MessageStore(path, TextEncoding::Utf8) {}
+};
+
+// The text of a message file; empty when there is none.
+QString textOf(const QString &path)
+{
+    return QFile::exists(path) ? quillo::decodeMessage(bytesOf(path)).text : QString();
+}
+
+#ifdef Q_OS_UNIX
+// Sets a file's last change, in seconds from now.
+void touchAt(const QString &path, int secondsFromNow)
+{
+    const timeval now = {time(nullptr) + secondsFromNow, 0};
+    const timeval times[2] = {now, now};
+    QCOMPARE(utimes(QFile::encodeName(path).constData(), times), 0);
+}
+
+// Waits for a byte from a child; false when it ended first.
+bool awaitByte(int fd)
+{
+    char byte = 0;
+    return read(fd, &byte, 1) == 1;
+}
+#endif
+
+} // namespace
+
+class MessageStoreTest : public QObject {
+    Q_OBJECT
+    // The state folder (recovery files, journals), in a folder any user of the tests may use.
+    QTemporaryDir stateHome;
+
+private slots:
+    void initTestCase()
+    {
+#ifdef Q_OS_UNIX
+        openUp(stateHome);
+#endif
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
+    }
+
+    void cleanup()
+    {
+        // Journals and recovery files of one case are not another's, and the folder is made
+        // anew by whoever runs the next.
+        QDir(stateHome.path() + "/quillo").removeRecursively();
+    }
+
+    // What the text as shown would not write back as it was goes to the backup before the
+    // first save replaces it; what it writes back exactly is replaced without one.
+    void bytesTheTextWouldNotWriteBack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("backedUp");
+        const QByteArray utf16le("\xFF\xFE" "H\0i\0\r\0\n\0\xAC\x20", 12);
+        QTest::newRow("UTF-16 LE with its mark comes back as it was")
+            << utf16le << QString("Hi\n€") << utf16le << false;
+        const QByteArray utf16be("\xFE\xFF\0H\0\n\0i", 8);
+        QTest::newRow("UTF-16 BE with a bare LF is kept once")
+            << utf16be << QString("H\ni") << QByteArray("\xFE\xFF\0H\0\r\0\n\0i", 10) << true;
+        const QByteArray utf32le("\xFF\xFE\0\0" "O\0\0\0" "K\0\0\0", 12);
+        QTest::newRow("UTF-32 LE with its mark comes back as it was")
+            << utf32le << QString("OK") << utf32le << false;
+        QTest::newRow("a zero byte: the text ends there, the file is kept")
+            << QByteArray("kept\0after", 10) << QString("kept") << QByteArray("kept") << true;
+        QTest::newRow("LF line breaks are kept once")
+            << QByteArray("one\ntwo\n") << QString("one\ntwo\n") << QByteArray("one\r\ntwo\r\n") << true;
+        QTest::newRow("a lone CR is kept once")
+            << QByteArray("one\rtwo") << QString("one\ntwo") << QByteArray("one\r\ntwo") << true;
+        QTest::newRow("CR LF text comes back as it was")
+            << QByteArray("one\r\ntwo") << QString("one\ntwo") << QByteArray("one\r\ntwo") << false;
+        QTest::newRow("Windows-1252 comes back as it was")
+            << QByteArray("caf\xe9\r\n\x80") << QString("café\n€") << QByteArray("caf\xe9\r\n\x80") << false;
+    }
+    void bytesTheTextWouldNotWriteBack()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, backedUp);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, file);
+        Store store(path);
+        const quillo::LoadedMessage loaded = store.load(placeholder);
+        QCOMPARE(loaded.text, shown);
+        QCOMPARE(loaded.source, MessageSource::File);
+        QVERIFY(store.save(loaded.text));
+        QCOMPARE(bytesOf(path), saved);
+        const QString backup = dir.filePath("default.msg.bak");
+        QCOMPARE(QFile::exists(backup), backedUp);
+        if (backedUp)
+            QCOMPARE(bytesOf(backup), file);
+        // Once written back as shown, the file is this copy's own: no second backup.
+        QFile::remove(backup);
+        QVERIFY(store.save(loaded.text + "!"));
+        QVERIFY(!QFile::exists(backup));
+    }
+
+    // Two copies of the program share one file: the last save decides what it holds, but
+    // the text it replaces goes to the backup when the saving copy never saw it.
+    void twoCopiesKeepWhatTheyReplace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        const QString backup = dir.filePath("default.msg.bak");
+        put(path, "start");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        Store a(path), b(path);
+        QCOMPARE(a.load(placeholder).text, QString("start"));
+        QCOMPARE(b.load(placeholder).text, QString("start"));
+
+        QVERIFY(a.save("typed in A"));
+        QVERIFY(!QFile::exists(backup)); // A replaced what it had loaded itself
+        QVERIFY(b.save("closed B"));
+        QCOMPARE(bytesOf(path), QByteArray("closed B"));
+        QCOMPARE(bytesOf(backup), QByteArray("typed in A"));
+        QCOMPARE(QFile::permissions(backup), QFile::permissions(path)); // as private as the file
+
+        QVERIFY(b.save("B again")); // B saw its own text: no new backup
+        QCOMPARE(bytesOf(backup), QByteArray("typed in A"));
+        QVERIFY(a.save("A again")); // A never saw "B again": it replaces the older backup
+        QCOMPARE(bytesOf(backup), QByteArray("B again"));
+
+        put(path, "changed by hand");
+        QVERIFY(a.save("A again")); // the same bytes as on disk would lose nothing, but these differ
+        QCOMPARE(bytesOf(backup), QByteArray("changed by hand"));
+        put(path, "same text");
+        QVERIFY(b.save("same text")); // nothing would be lost: the backup stays
+        QCOMPARE(bytesOf(backup), QByteArray("changed by hand"));
+        QCOMPARE(entries(dir.path()), (QStringList{"default.msg", "default.msg.bak"}));
+    }
+
+    void fileThatAppearedSinceTheLoad()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        Store file(path);
+        QCOMPARE(file.load(placeholder).fileStatus, ReadStatus::Missing);
+        put(path, "from another copy");
+        QVERIFY(file.save("mine"));
+        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")), QByteArray("from another copy"));
+        QCOMPARE(bytesOf(path), QByteArray("mine"));
+    }
+
+    // A file that could not be read is replaced only by a text the user wrote, never by the
+    // placeholder shown in its place; and then it is kept first.
+    void unreadFileIsReplacedOnlyOnPurpose()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        Store file(path);
+        file.load(placeholder);
+        QVERIFY(!file.holdsUnreadFile()); // missing
+        put(path, QByteArray("x").repeated(quillo::maxMessageFileLineBytes + 1));
+        const quillo::LoadedMessage loaded = file.load(placeholder);
+        QCOMPARE(loaded.fileStatus, ReadStatus::Refused);
+        QCOMPARE(loaded.text, placeholder);
+        QVERIFY(file.holdsUnreadFile());
+        QVERIFY(!file.save(placeholder));
+        QVERIFY(file.save("written on purpose"));
+        QVERIFY(!file.holdsUnreadFile());
+        QCOMPARE(bytesOf(dir.filePath("default.msg.bak")).size(), quillo::maxMessageFileLineBytes + 1);
+    }
+
+#ifdef Q_OS_UNIX
+    // When the text to keep cannot be kept anywhere, nothing is replaced.
+    void noBackupNoSave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, "start");
+        QVERIFY(inChild([&] {
+            Store file(path);
+            file.load(placeholder);
+            if (!created(path, "another copy's text") || !QDir(dir.path()).mkdir("default.msg.bak"))
+                return false;
+            qunsetenv("XDG_STATE_HOME");
+            qunsetenv("HOME");
+            return !file.save("mine") && bytesOf(path) == "another copy's text";
+        }, false));
+    }
+
+    // A folder that allows no new file has no room for the backup: it goes to the state folder.
+    void backupOfAReadOnlyFolder()
+    {
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        QVERIFY(inChild([&] {
+            if (!created(path, "start"))
+                return false;
+            Store file(path);
+            file.load(placeholder);
+            if (!created(path, "another copy's text"))
+                return false;
+            setFolderWritable(dir.path(), false);
+            const bool saved = file.save("mine");
+            setFolderWritable(dir.path(), true);
+            const QString backup = quillo::backupFileFor(path);
+            return saved && bytesOf(path) == "mine" && !QFile::exists(path + ".bak")
+                   && backup.startsWith(stateHome.path() + "/quillo/") && bytesOf(backup) == "another copy's text"
+                   && !QFile::exists(quillo::recoveryFileFor(path));
+        }, true));
+    }
+
+    // Two copies that load the same text and save at the same moment, many times over:
+    // they save one at a time, so one text ends in the file and the other in the backup.
+    void twoCopiesSavingAtOnceKeepBothTexts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        const QByteArray line = QByteArray("a line of a long message\r\n");
+        for (int round = 0; round < 20; ++round) {
+            put(path, "start");
+            QFile::remove(path + ".bak");
+            int go[2];
+            QCOMPARE(pipe(go), 0);
+            pid_t copies[2];
+            for (int copy = 0; copy < 2; ++copy) {
+                copies[copy] = fork();
+                if (copies[copy] == 0) {
+                    close(go[1]);
+                    Store store(path);
+                    store.load(placeholder);
+                    char byte;
+                    [[maybe_unused]] const ssize_t n = read(go[0], &byte, 1); // both start at once
+                    const QString text = QString("copy %1\n").arg(copy) + QString::fromLatin1(line).repeated(120'000);
+                    _exit(store.save(text) ? 0 : 1);
+                }
+            }
+            close(go[0]);
+            QThread::msleep(50);
+            close(go[1]);
+            for (const pid_t copy : copies) {
+                int status = 0;
+                waitpid(copy, &status, 0);
+                QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            const QStringList kept{textOf(path).left(6), textOf(path + ".bak").left(6)};
+            QVERIFY2(kept.contains("copy 0") && kept.contains("copy 1"),
+                     qPrintable(QString("round %1: %2").arg(round).arg(kept.join(", "))));
+        }
+    }
+
+    // A link planted by another user in a shared folder, where the backup goes: it is never
+    // written through, nor is any file's mode changed; the backup then goes to the state folder.
+    void plantedBackupLinkInASharedFolder()
+    {
+        if (geteuid() != 0)
+            QSKIP("two users are needed: run as root");
+        QTemporaryDir shared, home;
+        QCOMPARE(chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        openUp(home);
+        const QString secret = home.filePath("secret");
+        const QString path = shared.filePath("default.msg");
+        QVERIFY(inChild([&] { return created(secret, "the user's own secret")
+                                     && QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner); },
+                        true));
+        // The neighbour, another user.
+        QVERIFY(inChild([&] { return QFile::link(secret, path + ".bak"); }, true, 60, false, 65533));
+        QVERIFY(inChild([&] {
+            if (!created(path, "start"))
+                return false;
+            Store store(path);
+            store.load(placeholder);
+            if (!quillo::writeMessageFile(path, "another copy's text"))
+                return false;
+            return store.save("mine") && bytesOf(path) == "mine"
+                   && bytesOf(quillo::backupFileFor(path)) == "another copy's text";
+        }, true));
+        QCOMPARE(bytesOf(secret), QByteArray("the user's own secret"));
+        QCOMPARE(QFileInfo(secret).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(QFileInfo(path + ".bak").isSymLink());
+    }
+
+    // The program's own files are never read or written through a link, wherever they are.
+    void linksAreNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a backup link in the user's own folder is replaced") << "backup";
+        QTest::newRow("a recovery link in the state folder is not read") << "recovery";
+        QTest::newRow("a journal link in the state folder is not read") << "journal";
+    }
+    void linksAreNeverFollowed()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir, elsewhere;
+        const QString path = dir.filePath("default.msg");
+        const QString target = elsewhere.filePath("target");
+        put(target, "somebody's file");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        put(path, "start");
+        QVERIFY(quillo::fileio::makePrivateFolder(stateHome.path() + "/quillo"));
+        const QString link = kind == "backup"     ? path + ".bak"
+                             : kind == "recovery" ? quillo::recoveryFileFor(path)
+                                                  : quillo::stateFileFor(path, "journal-", "-1.msg");
+        QVERIFY(QFile::link(target, link));
+        Store store(path);
+        const quillo::LoadedMessage loaded = store.load(placeholder);
+        QCOMPARE(loaded.text, QString("start"));
+        put(path, "another copy's text");
+        QVERIFY(store.save("mine"));
+        QCOMPARE(bytesOf(target), QByteArray("somebody's file"));
+        QCOMPARE(QFileInfo(target).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        if (kind == "backup") {
+            QVERIFY(!QFileInfo(link).isSymLink());
+            QCOMPARE(bytesOf(link), QByteArray("another copy's text"));
+        }
+    }
+
+    // An in-place save cut short, and a recovery file left from long ago: the newer text is
+    // shown, the other kept in the backup, and what a crash left of a save never is.
+    void recoveryAndFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("recovery");
+        QTest::addColumn<int>("recoveryAge"); // seconds after the file's last change
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("backupAtLoad");
+        QTest::addColumn<QByteArray>("backupAtSave");
+        QTest::newRow("a file cut short by a crash: the whole text, no backup of the piece")
+            << QByteArray("the new te") << QByteArray("the new text, whole") << -5
+            << "the new text, whole" << QByteArray() << QByteArray();
+        QTest::newRow("an empty file left by a crash: the whole text")
+            << QByteArray() << QByteArray("the new text") << -5 << "the new text" << QByteArray() << QByteArray();
+        QTest::newRow("a recovery file newer than the file: it is shown, the file kept")
+            << QByteArray("older text") << QByteArray("newer text") << 5
+            << "newer text" << QByteArray() << QByteArray("older text");
+        QTest::newRow("a file saved since: it is shown, the old recovery text kept")
+            << QByteArray("saved since by another copy") << QByteArray("left from long ago") << -3600
+            << "saved since by another copy" << QByteArray("left from long ago") << QByteArray("left from long ago");
+        QTest::newRow("a save that got to its end but not to removing the recovery file")
+            << QByteArray("the same") << QByteArray("the same") << -5 << "the same" << QByteArray() << QByteArray();
+    }
+    void recoveryAndFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, recovery);
+        QFETCH(int, recoveryAge);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, backupAtLoad);
+        QFETCH(QByteArray, backupAtSave);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        const QString backup = path + ".bak";
+        put(path, file);
+        const QString recoveryFile = quillo::recoveryFileFor(path);
+        QVERIFY(quillo::fileio::makePrivateFolder(QFileInfo(recoveryFile).path()));
+        put(recoveryFile, recovery);
+        touchAt(path, -10);
+        touchAt(recoveryFile, -10 + recoveryAge);
+        Store store(path);
+        const quillo::LoadedMessage loaded = store.load(placeholder);
+        QCOMPARE(loaded.text, shown);
+        QCOMPARE(loaded.source, shown.toUtf8() == file ? MessageSource::File : MessageSource::Recovery);
+        QCOMPARE(bytesOf(backup), backupAtLoad.isEmpty() ? QByteArray("<unreadable>") : backupAtLoad);
+        QCOMPARE(QFile::exists(recoveryFile), loaded.source == MessageSource::Recovery);
+        QVERIFY(store.save(shown));
+        QVERIFY(!QFile::exists(recoveryFile));
+        QCOMPARE(bytesOf(path), shown.toUtf8());
+        QCOMPARE(bytesOf(backup), backupAtSave.isEmpty() ? QByteArray("<unreadable>") : backupAtSave);
+    }
+
+    // Text typed in a copy that ended without saving it comes back at the next start in
+    // that folder; the file it stands in for is kept at the next save.
+    void journalOfACopyThatEnded_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("killed") << SIGKILL;
+        QTest::newRow("ended by the system") << SIGTERM;
+    }
+    void journalOfACopyThatEnded()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, "start");
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t copy = fork();
+        if (copy == 0) {
+            ::signal(SIGTERM, SIG_DFL); // the test framework's own handler is not the program's
+            Store store(path);
+            store.load(placeholder);
+            const bool written = store.writeJournal("typed\nbut never saved");
+            [[maybe_unused]] const ssize_t n = write(ready[1], written ? "y" : "n", 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        QVERIFY(awaitByte(ready[0]));
+        close(ready[0]);
+
+        // While that copy runs, its journal is its own.
+        Store meanwhile(path);
+        QCOMPARE(meanwhile.load(placeholder).source, MessageSource::File);
+
+        kill(copy, signal);
+        waitpid(copy, nullptr, 0);
+        Store next(path);
+        const quillo::LoadedMessage loaded = next.load(placeholder);
+        QCOMPARE(loaded.source, MessageSource::Journal);
+        QCOMPARE(loaded.text, QString("typed\nbut never saved"));
+        QVERIFY(QFile::exists(next.journalName())); // carried on by this copy until saved
+        // Only one copy takes it over.
+        Store third(path);
+        QCOMPARE(third.load(placeholder).source, MessageSource::File);
+
+        QVERIFY(next.save(loaded.text));
+        QCOMPARE(bytesOf(path), QByteArray("typed\r\nbut never saved"));
+        QCOMPARE(bytesOf(path + ".bak"), QByteArray("start"));
+        QCOMPARE(entries(stateHome.path() + "/quillo"), QStringList());
+    }
+
+    // A journal goes with a save, with the text given up on purpose, and when it holds
+    // nothing the file does not.
+    void journalGoes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("saved") << "save";
+        QTest::newRow("given up") << "drop";
+        QTest::newRow("the same text as the file") << "same";
+    }
+    void journalGoes()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, "start");
+        QVERIFY(inChild([&] {
+            Store store(path);
+            store.load(placeholder);
+            if (!store.writeJournal(how == "same" ? "start" : "typed") || !QFile::exists(store.journalName()))
+                return false;
+            if (how == "save")
+                return store.save("typed") && !QFile::exists(store.journalName());
+            if (how == "drop") {
+                store.dropJournal();
+                return !QFile::exists(store.journalName());
+            }
+            return true; // ends with its journal in place
+        }, false));
+        Store next(path);
+        QCOMPARE(next.load(placeholder).source, MessageSource::File);
+        QCOMPARE(entries(stateHome.path() + "/quillo"), QStringList());
+    }
+
+    // Every save path killed at moments spread over it: whatever the moment, the text being
+    // saved comes back (from the file or the journal), a text the saving copy never saw is
+    // still in the file or the backup, and the backup is never what a crash left of a file.
+    void killedWhileSaving_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<bool>("unseen");
+        QTest::newRow("replaced by a new file") << false << false;
+        QTest::newRow("kept in the backup, then replaced") << false << true;
+        QTest::newRow("overwritten in place") << true << false;
+        QTest::newRow("kept in the state folder, then overwritten in place") << true << true;
+    }
+    void killedWhileSaving()
+    {
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, unseen);
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        const QString oldText = QString("old line\n").repeated(150'000);
+        const QString otherText = QString("another copy's line\n").repeated(100'000);
+        const QString newText = QString("a new line of text\n").repeated(120'000);
+        QVERIFY(inChild([&] {
+            int cut = 0;
+            for (int round = 0; round < 24; ++round) {
+                if (!readOnlyFolder)
+                    QFile::remove(path + ".bak");
+                QFile::remove(quillo::backupFileFor(path));
+                setFolderWritable(dir.path(), true);
+                if (!quillo::writeMessageFile(path, quillo::encodeMessage(oldText, TextEncoding::Utf8)))
+                    return false;
+                setFolderWritable(dir.path(), !readOnlyFolder);
+                int ready[2];
+                if (pipe(ready) != 0)
+                    return false;
+                const pid_t saver = fork();
+                if (saver == 0) {
+                    Store store(path);
+                    store.load(placeholder);
+                    if (unseen)
+                        quillo::writeMessageFile(path, quillo::encodeMessage(otherText, TextEncoding::Utf8));
+                    store.writeJournal(newText); // as the window does before a save
+                    [[maybe_unused]] const ssize_t n = write(ready[1], "s", 1);
+                    store.save(newText);
+                    _exit(0);
+                }
+                close(ready[1]);
+                awaitByte(ready[0]);
+                close(ready[0]);
+                if (round % 2) {
+                    // Aimed at the writing itself: a new file beside the message or in the
+                    // state folder says it has begun.
+                    const QStringList before = entries(dir.path()) + entries(stateHome.path() + "/quillo");
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (entries(dir.path()) + entries(stateHome.path() + "/quillo") == before
+                           && waited.elapsed() < 2000) {
+                    }
+                    QThread::usleep(QRandomGenerator::global()->bounded(4'000));
+                } else {
+                    QThread::usleep(QRandomGenerator::global()->bounded(60'000));
+                }
+                kill(saver, SIGKILL);
+                waitpid(saver, nullptr, 0);
+                const QString onDisk = textOf(path);
+                cut += onDisk != oldText && onDisk != otherText && onDisk != newText;
+
+                Store next(path);
+                const QString shown = next.load(placeholder).text;
+                const QString backup = readOnlyFolder ? textOf(quillo::backupFileFor(path)) : textOf(path + ".bak");
+                const QStringList kept{shown, onDisk, backup};
+                bool whole = shown == newText && (!unseen || kept.contains(otherText))
+                             && (backup.isEmpty() || backup == otherText);
+                // The next start's save puts everything right.
+                whole = whole && next.save(shown) && textOf(path) == newText
+                        && (!unseen || (readOnlyFolder ? textOf(quillo::backupFileFor(path))
+                                                       : textOf(path + ".bak")) == otherText);
+                if (!whole) {
+                    qWarning("round %d: shown %lld, on disk %lld, backup %lld characters", round,
+                             qint64(shown.size()), qint64(onDisk.size()), qint64(backup.size()));
+                    setFolderWritable(dir.path(), true);
+                    return false;
+                }
+            }
+            setFolderWritable(dir.path(), true);
+            qInfo("the file was cut %d times", cut);
+            return true;
+        }, true, 240));
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(MessageStoreTest)
+#include "tst_messagestore.moc"
