@@ -106,6 +106,18 @@ public:
     }
 
     bool isValid() const { return m_number >= 0; }
+    // The X server goes away at once, as when it crashes: every client loses its connection.
+    void killServer()
+    {
+        if (m_x) {
+            xcb_disconnect(m_x);
+            m_x = nullptr;
+        }
+        if (!m_processes.empty()) {
+            m_processes.front()->kill();
+            m_processes.front()->waitForFinished(3000);
+        }
+    }
     QString name() const { return QStringLiteral(":%1").arg(m_number); }
 
     QProcessEnvironment environment() const

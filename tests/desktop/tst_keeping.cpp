@@ -1,0 +1,182 @@
+// The message kept by the real program on a private desktop, driven with the keyboard:
+// two copies quitting at once, files whose bytes the text would not write back, typed text
+// that outlives an end without a save, and the tray's Exit that gives it up.
+#include "desktop.h"
+
+#include <csignal>
+#include <unistd.h>
+
+using desktop::Display;
+using desktop::Program;
+using desktop::waitFor;
+
+namespace {
+
+// A program file that starts Quillo in folder, as a second start from the menu does.
+QString startIn(const QTemporaryDir &scripts, const QString &folder)
+{
+    const QString path = scripts.filePath("start.sh");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QStringLiteral("#!/bin/sh\ncd '%1' && exec '%2'\n").arg(folder, qEnvironmentVariable("QUILLO_BINARY")).toUtf8());
+    f.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+class KeepingTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Display> display;
+    QTemporaryDir stateHome; // journals and recovery files, shared by the starts of one test
+
+    std::function<void(QProcessEnvironment &)> withState() const
+    {
+        const QString state = stateHome.path();
+        return [state](QProcessEnvironment &env) { env.insert("XDG_STATE_HOME", state); };
+    }
+    // Types into the message, after whatever it holds: Tab leaves the time picker for it.
+    void typeIntoMessage(const Display &on, const QString &main, const QString &text) const
+    {
+        on.activate(main);
+        on.key("Tab");
+        on.key("ctrl+End");
+        on.run("xdotool", {"type", "--delay", "20", text});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
+        display = std::make_unique<Display>();
+        QVERIFY2(display->isValid(), "no X server could be started");
+    }
+    void cleanupTestCase() { display.reset(); }
+
+    // Two copies in one folder with a long message, F4 to each a moment apart, again and
+    // again: neither text is ever lost, one is in the file and the other in the backup.
+    void twoCopiesQuittingTogether()
+    {
+        const QByteArray message = QByteArray("a line of a long message\r\n").repeated(240'000); // 6 MB
+        for (int trial = 0; trial < 20; ++trial) {
+            Program first(*display, message, true, withState());
+            QTemporaryDir scripts;
+            Program second(*display, {}, false, withState(), startIn(scripts, first.dir()));
+            const QString firstMain = first.mainWindow(15000), secondMain = second.mainWindow(15000);
+            QVERIFY(!firstMain.isEmpty() && !secondMain.isEmpty());
+            typeIntoMessage(*display, firstMain, "FIRST");
+            typeIntoMessage(*display, secondMain, "SECOND");
+            display->activate(firstMain);
+            display->key("F4");
+            display->activate(secondMain);
+            display->key("F4");
+            QVERIFY(first.finished(20000));
+            QVERIFY(second.finished(20000));
+            const QByteArray kept = first.file("default.msg").right(16) + "|" + first.file("default.msg.bak").right(16);
+            QVERIFY2(kept.contains("FIRST") && kept.contains("SECOND"),
+                     qPrintable(QString("trial %1: %2").arg(trial).arg(QString::fromLatin1(kept))));
+        }
+    }
+
+    // Started and closed with F4, nothing typed: bytes the text would not write back as they
+    // were are in the backup; those it writes back exactly are left without one.
+    void filesTheTextWouldNotWriteBack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("backedUp");
+        const QByteArray utf16("\xFF\xFE" "H\0i\0\r\0\n\0!\0", 12);
+        QTest::newRow("UTF-16 with its mark") << utf16 << utf16 << false;
+        QTest::newRow("a zero byte") << QByteArray("before\0after", 12) << QByteArray("before") << true;
+        QTest::newRow("LF line breaks") << QByteArray("one\ntwo") << QByteArray("one\r\ntwo") << true;
+    }
+    void filesTheTextWouldNotWriteBack()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, backedUp);
+        Program quillo(*display, file, true, withState());
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->key("F4");
+        QVERIFY(quillo.finished());
+        QCOMPARE(quillo.file("default.msg"), saved);
+        QCOMPARE(quillo.file("default.msg.bak"), backedUp ? file : QByteArray("<missing>"));
+    }
+
+    // Text typed and never saved, the program then ended without its close: the next start
+    // in that folder shows it, and its F4 keeps what the file held in the backup.
+    void typedTextOutlivesAnEnd_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("killed once typing paused") << "SIGKILL";
+        QTest::newRow("ended by the system right after typing") << "SIGTERM";
+        QTest::newRow("hung up right after typing") << "SIGHUP";
+        QTest::newRow("the X server gone right after typing") << "X";
+    }
+    void typedTextOutlivesAnEnd()
+    {
+        QFETCH(QString, end);
+        auto own = std::make_unique<Display>();
+        QVERIFY(own->isValid());
+        Program quillo(*own, "start", true, withState());
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        typeIntoMessage(*own, main, " typed words");
+        if (end == "SIGKILL") {
+            QThread::msleep(3500); // the journal follows a pause in typing
+            kill(pid_t(quillo.pid()), SIGKILL);
+        } else if (end == "X") {
+            own->killServer();
+        } else {
+            kill(pid_t(quillo.pid()), end == "SIGTERM" ? SIGTERM : SIGHUP);
+        }
+        QVERIFY(quillo.finished());
+        QCOMPARE(quillo.file("default.msg"), QByteArray("start"));
+
+        QTemporaryDir scripts;
+        Program next(*display, {}, false, withState(), startIn(scripts, quillo.dir()));
+        const QString nextMain = next.mainWindow();
+        QVERIFY(!nextMain.isEmpty());
+        display->activate(nextMain);
+        display->key("F4");
+        QVERIFY(next.finished());
+        QCOMPARE(quillo.file("default.msg"), QByteArray("start typed words"));
+        QCOMPARE(quillo.file("default.msg.bak"), QByteArray("start"));
+        QCOMPARE(QDir(stateHome.path() + "/quillo").entryList(QDir::Files), QStringList());
+    }
+
+    // The tray's Exit gives up what was typed since the last save, journal and all.
+    void trayExitGivesUpTheText()
+    {
+        Program quillo(*display, "kept", true, withState());
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        typeIntoMessage(*display, main, " lost");
+        QThread::msleep(3500); // long enough for the journal to be written
+        const QRect icon = display->geometry(quillo.trayIcon());
+        display->run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
+                                 "click", "3"});
+        QThread::msleep(500);
+        display->key("Up");
+        display->key("Return");
+        QVERIFY(quillo.finished());
+        QCOMPARE(quillo.process().exitCode(), 0);
+
+        QTemporaryDir scripts;
+        Program next(*display, {}, false, withState(), startIn(scripts, quillo.dir()));
+        const QString nextMain = next.mainWindow();
+        QVERIFY(!nextMain.isEmpty());
+        display->activate(nextMain);
+        display->key("F4");
+        QVERIFY(next.finished());
+        QCOMPARE(quillo.file("default.msg"), QByteArray("kept"));
+        QCOMPARE(quillo.file("default.msg.bak"), QByteArray("<missing>"));
+    }
+};
+
+QTEST_MAIN(KeepingTest)
+#include "tst_keeping.moc"
