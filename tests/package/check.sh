@@ -45,7 +45,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 file "$root/usr/share/icons/hicolor/48x48/apps/$id.png" | grep -q '48 x 48' || fail "48 px icon"
 
 # Every dependency can be had on this system.
-apt-get install -s "$deb" >/dev/null || fail "dependencies do not resolve"
+apt-get -o DPkg::Lock::Timeout=600 install -s "$deb" >/dev/null || fail "dependencies do not resolve"
 
 # The Windows resource script, with the icon rendered by the build.
 x86_64-w64-mingw32-windres --preprocessor=cpp -I "$build/icons" "$src/app/quillo.rc" -O coff -o "$root/quillo_res.o"

@@ -10,7 +10,9 @@ else
   cache="${QUILLO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillo-windows}"
 fi
 
-# Installs whichever of the named Debian packages is missing, with one apt-get call.
+# Installs whichever of the named Debian packages is missing, with one apt-get call, which
+# waits up to 10 minutes for the dpkg lock (unattended upgrades hold it on a new machine; as
+# in the Makefile, update does not wait for the package lists' lock).
 ensure_packages() {
   local missing=() p
   for p in "$@"; do
@@ -18,6 +20,6 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   say "installing ${missing[*]}"
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 }

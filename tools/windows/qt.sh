@@ -7,6 +7,9 @@
 #   QUILLO_WINDOWS_CACHE  where the cached builds live
 #   QUILLO_WINDOWS_CHECK=1  only print the folder if it is already built; fail otherwise
 set -euo pipefail
+# Callers take the folder from standard output (qt="$(qt.sh)"): it alone goes there, on the
+# descriptor kept as 3; apt-get, CMake and ninja say everything else on standard error.
+exec 3>&1 1>&2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 
@@ -34,7 +37,7 @@ digest="$( (printf '%s\n' "${options[@]}"; cat "$here/toolchain.cmake") | sha256
 prefix="$cache/qt-$upstream-$digest"
 
 if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
+  echo "$prefix" >&3
   exit 0
 fi
 [ "${QUILLO_WINDOWS_CHECK:-0}" = 1 ] && exit 1
@@ -63,8 +66,8 @@ apt_private=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::Sourc
   -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
   -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
 say "fetching the qt6-base $version sources"
-apt-get "${apt_private[@]}" update -qq
-(cd "$work/src" && apt-get "${apt_private[@]}" source -qq "qt6-base=$version")
+apt-get -o DPkg::Lock::Timeout=600 "${apt_private[@]}" update -qq
+(cd "$work/src" && apt-get -o DPkg::Lock::Timeout=600 "${apt_private[@]}" source -qq "qt6-base=$version")
 srcdir="$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n1)"
 [ -d "$srcdir" ] || die "the qt6-base sources did not unpack"
 
@@ -80,4 +83,4 @@ say "building Qt (about a quarter of an hour on two cores)"
 cmake --build "$work/build" -j "$(nproc)"
 cmake --install "$work/build" >/dev/null
 touch "$prefix/.complete"
-echo "$prefix"
+echo "$prefix" >&3
