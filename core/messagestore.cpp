@@ -205,9 +205,12 @@ bool MessageStore::setAside(const QByteArray &bytes) const
 
 bool MessageStore::save(const QString &text)
 {
-    // A file that could not be read is only ever replaced by a text the user wrote.
-    if (holdsUnreadFile() && m_placeholder && text == *m_placeholder)
-        return false;
+    // A file that could not be read is only ever replaced by a text the user wrote; with
+    // nothing written, there is nothing to save, and the file stays as it is.
+    if (holdsUnreadFile() && m_placeholder && text == *m_placeholder) {
+        dropJournal();
+        return true;
+    }
     const QByteArray bytes = encodeMessage(text, m_encoding);
     if (QFileInfo(m_name).exists() && !QFileInfo(m_name).isFile())
         return false;

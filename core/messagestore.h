@@ -58,9 +58,9 @@ public:
     // copy has replaced it since.
     bool holdsUnreadFile() const;
 
-    // Writes text to the file under the rule above; false if nothing was changed. A file
-    // that could not be read is never replaced by the placeholder shown in its place. A
-    // successful save drops the journal.
+    // Writes text to the file under the rule above; false if that failed and nothing was
+    // changed. A file that could not be read is never replaced by the placeholder shown in
+    // its place: that save succeeds with nothing written. A successful save drops the journal.
     bool save(const QString &text);
 
     // Keeps text in this copy's journal, whole or not at all; false if it could not.

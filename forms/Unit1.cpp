@@ -24,6 +24,8 @@
 #include <QSessionManager>
 #include <QTextDocument>
 
+#include <cstdio>
+
 using quillo::platform::Application;
 namespace platform = quillo::platform;
 
@@ -115,6 +117,13 @@ void TForm1::createTrayIcon()
     try {
         TrayIcon1->show();
     } catch (const platform::Error &e) {
+        // The box below names only the failure; whoever started the program from a terminal
+        // also learns what is missing and what provides it.
+        std::fputs("quillo: no notification area (system tray) was found, and Quillo lives in one.\n"
+                   "quillo: KDE Plasma, Xfce, LXQt, LXDE, MATE, Cinnamon and Budgie have one, and so do"
+                   " panels such as tint2 or polybar; on GNOME, install the \"AppIndicator and"
+                   " KStatusNotifierItem Support\" extension.\n",
+                   stderr);
         // Reported as the failure to set up the component, as the toolkit words it.
         throw platform::Error(QStringLiteral("Error reading %1%2%3: %4")
                                   .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."),

@@ -172,7 +172,7 @@ private slots:
     }
 
     // A file that could not be read is replaced only by a text the user wrote, never by the
-    // placeholder shown in its place; and then it is kept first.
+    // placeholder shown in its place (a close with that is no failure); and then it is kept first.
     void unreadFileIsReplacedOnlyOnPurpose()
     {
         QTemporaryDir dir;
@@ -185,7 +185,9 @@ private slots:
         QCOMPARE(loaded.fileStatus, ReadStatus::Refused);
         QCOMPARE(loaded.text, placeholder);
         QVERIFY(file.holdsUnreadFile());
-        QVERIFY(!file.save(placeholder));
+        QVERIFY(file.save(placeholder)); // nothing to save: left alone
+        QCOMPARE(bytesOf(path).size(), quillo::maxMessageFileLineBytes + 1);
+        QVERIFY(!QFile::exists(dir.filePath("default.msg.bak")));
         QVERIFY(file.save("written on purpose"));
         QVERIFY(!file.holdsUnreadFile());
         QCOMPARE(bytesOf(dir.filePath("default.msg.bak")).size(), quillo::maxMessageFileLineBytes + 1);

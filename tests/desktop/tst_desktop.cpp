@@ -385,28 +385,63 @@ private slots:
         const bool root = geteuid() == 0;
         const QString setUp = QStringLiteral("printf 'the secret text' > default.msg\nchmod 200 default.msg\n")
                               + (root ? "chown 65534:65534 default.msg ." : "");
-        Program quillo(*display, {}, false, root ? nobodysFolders(home, runtime) : std::function<void(QProcessEnvironment &)>(),
-                       startScript(scripts, setUp, root));
+        const auto folders = root ? nobodysFolders(home, runtime) : std::function<void(QProcessEnvironment &)>();
+        Program quillo(*display, {}, false, folders, startScript(scripts, setUp, root));
         QVERIFY(answerErrorBox(quillo));
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
         display->activate(main);
+        // Nothing typed, nothing to lose: F4 ends the program and leaves the file alone.
         display->key("F4");
-        QVERIFY2(answerErrorBox(quillo), "no save box");
-        QVERIFY2(!quillo.mainWindow(2000).isEmpty(), "the program ended after the failed save");
+        QVERIFY2(quillo.finished(), "the program stayed after F4");
+        QCOMPARE(quillo.process().exitCode(), 0);
         const QString path = QDir(quillo.dir()).filePath("default.msg");
         QCOMPARE(QFileInfo(path).size(), qint64(15));
         if (root)
             QCOMPARE(quillo.file("default.msg"), QByteArray("the secret text"));
 
-        display->activate(main);
+        QTemporaryDir again;
+        Program next(*display, {}, false, folders, startScript(again, "cd '" + quillo.dir() + "'", root));
+        QVERIFY(answerErrorBox(next));
+        const QString nextMain = next.mainWindow();
+        QVERIFY(!nextMain.isEmpty());
+        display->activate(nextMain);
         display->key("Tab");
         typeText("mine");
         display->key("F4");
-        QVERIFY(quillo.finished());
+        QVERIFY(next.finished());
         if (!root) // its own file, still of mode 200: let the test read it
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY2(quillo.file("default.msg").contains("mine"), quillo.file("default.msg").constData());
+    }
+
+    // Started on a desktop without a notification area: the box says what failed, and a
+    // line on standard error says what is missing and what provides it.
+    void noNotificationAreaSaysWhatProvidesOne()
+    {
+        Display bare(false);
+        QVERIFY(bare.isValid());
+        QTemporaryDir folder;
+        QProcess quillo;
+        QProcessEnvironment env = bare.environment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath("no-bus"));
+        quillo.setProcessEnvironment(env);
+        quillo.setWorkingDirectory(folder.path());
+        quillo.start(qEnvironmentVariable("QUILLO_BINARY"));
+        QVERIFY(quillo.waitForStarted(5000));
+        QString box;
+        QVERIFY2(waitFor([&] {
+            for (const QString &id : bare.visibleWindowsOf(quillo.processId()))
+                if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
+                    box = id;
+            return !box.isEmpty();
+        }, 10000), "no box");
+        bare.activate(box);
+        bare.key("Return");
+        QVERIFY(quillo.waitForFinished(5000));
+        const QString said = QString::fromLocal8Bit(quillo.readAllStandardError());
+        QVERIFY2(said.contains("no notification area (system tray) was found") && said.contains("tint2"),
+                 qPrintable(said));
     }
 
     // Two copies started in one folder (as two starts from the menu do): the first closes

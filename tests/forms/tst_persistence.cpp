@@ -242,7 +242,9 @@ private slots:
         QCOMPARE(f->boxes.shown.size(), 1);
         QCOMPARE(f->boxes.shown[0].text, QString("Cannot open/read config file..."));
         QCOMPARE(editorText(), QString(" New message"));
-        failToCloseWithF4(*f);
+        // Nothing was typed, so nothing is lost: F4 ends the program and leaves the file.
+        closeWithF4();
+        QCOMPARE(f->boxes.shown.size(), 1);
         QCOMPARE(whatIs(path), before);
         QVERIFY(!QFile::exists(path + ".bak"));
     }
@@ -327,8 +329,6 @@ private slots:
         const QByteArray tooLong(quillo::maxMessageFileLineBytes + 1, 'x');
         f->start(tooLong);
         QCOMPARE(f->boxes.shown.size(), 1);
-        failToCloseWithF4(*f);
-        QCOMPARE(f->readFile("default.msg"), tooLong);
         typeAtTheEnd("!");
         closeWithF4();
         QCOMPARE(f->readFile("default.msg"), QByteArray(" New message!"));
