@@ -59,9 +59,13 @@ TAboutBox::TAboutBox(QWidget *owner)
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setTimerType(Qt::PreciseTimer);
-    // Deliberately 1 ms: "as fast as the system allows". The fade has no frame rate of
-    // its own; the system's shortest timer period sets its pace.
-    Timer->setInterval(1);
+    // As fast as can be seen: one step per display frame. The fade has no pace of its own;
+    // where it was designed the system's shortest timer period (about 16 ms) set it. A 1 ms
+    // timer really runs at 1 ms here, and a thousand opacity changes a second keep the window
+    // manager so busy that the box stops answering.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal frameRate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
+    Timer->setInterval(qMax(1, qRound(1000.0 / frameRate)));
     connect(Timer, &QTimer::timeout, this, &TAboutBox::TimerTimer);
 }
 

@@ -85,7 +85,8 @@ private slots:
         QCOMPARE(ui->OKButton->geometry(), QRect(111, 180, 75, 25));
         QVERIFY(ui->OKButton->isDefault());
         QVERIFY(!AboutBox->Timer->isActive());
-        QCOMPARE(AboutBox->Timer->interval(), 1);
+        // Never more than one step per display frame.
+        QVERIFY(AboutBox->Timer->interval() >= int(1000 / QGuiApplication::primaryScreen()->refreshRate()));
         for (QWidget *w : AboutBox->findChildren<QWidget *>())
             QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     }
