@@ -288,6 +288,28 @@ private slots:
         QVERIFY(!QFile::exists(QDir(quillo.dir()).filePath("pwned")));
     }
 
+    // Names typed in the file dialog are taken as typed: one without a dot that exists, and
+    // one that does not exist yet and is made before the reminder. Both are opened then.
+    void typedNamesAreTakenAsTyped()
+    {
+        QTemporaryDir xdg;
+        const QString log = xdg.filePath("opened.log");
+        Program quillo(*display, "typed names", true, recordOpened(xdg, "text/plain"));
+        writeText(QDir(quillo.dir()).filePath("notes"), "some text\n");
+        const QStringList names{"notes", "later.txt"};
+        setTimeAndChooseFiles(quillo, QTime::currentTime().addSecs(9), names, 20);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(quillo.windowNamed("Error!", 500).isEmpty(), "the dialog refused a name");
+        writeText(QDir(quillo.dir()).filePath("later.txt"), "made after it was chosen\n");
+        display->key("F2");
+        QVERIFY2(waitFor([&] { return linesOf(log).size() >= 2; }, 15000),
+                 qPrintable(linesOf(log).join(", ")));
+        QStringList got = linesOf(log);
+        got.sort();
+        QCOMPARE(got, (QStringList{QDir(quillo.dir()).filePath("later.txt"), QDir(quillo.dir()).filePath("notes")}));
+    }
+
     // Many files chosen at once open at the reminder, each once, with no more than a few
     // openers running at a time.
     void manyFilesAFewAtATime()
