@@ -16,21 +16,21 @@ class DesktopTest : public QObject {
     QString pixel(int x, int y) const { return display->pixel(x, y); }
     // A private desktop configuration whose default program for a file type only writes
     // down what it was asked to open, in opened.log beside it.
-    // With busy, it takes that long each time, and writes down in running.log how many
-    // of it run at that moment, itself included.
+    // With busy, it takes that long each time, and writes down in launches.log when the
+    // launcher that started it began (its parent, in clock ticks since boot) and when it
+    // ended (seconds since boot).
     static std::function<void(QProcessEnvironment &)> recordOpened(const QTemporaryDir &xdg, const QString &type,
                                                                    const QString &busy = QString())
     {
         const QString log = xdg.filePath("opened.log");
         const QString recorder = xdg.filePath("record.sh");
-        const QString running = xdg.filePath("running");
-        QDir().mkpath(running);
-        const QString count = busy.isEmpty() ? QString()
-                                             : QStringLiteral("touch '%1/'$$\nls '%1' | wc -l >> '%2'\n")
-                                                   .arg(running, xdg.filePath("running.log"));
-        const QString wait = busy.isEmpty() ? QString() : QStringLiteral("sleep %1\nrm '%2/'$$\n").arg(busy, running);
+        const QString began = busy.isEmpty() ? QString()
+                                             : QStringLiteral("began=$(cut -d' ' -f22 /proc/$PPID/stat)\n");
+        const QString wait = busy.isEmpty() ? QString()
+                                            : QStringLiteral("sleep %1\nprintf '%s %s\\n' \"$began\" \"$(cut -d' ' -f1 /proc/uptime)\" >> '%2'\n")
+                                                  .arg(busy, xdg.filePath("launches.log"));
         writeText(recorder, QStringLiteral("#!/bin/sh\n%2for f in \"$@\"; do printf '%s\\n' \"$f\" >> '%1'; done\n%3")
-                                .arg(log, count, wait));
+                                .arg(log, began, wait));
         QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(xdg.filePath("data/applications"));
         QDir().mkpath(xdg.filePath("config"));
@@ -310,8 +310,8 @@ private slots:
         QCOMPARE(got, (QStringList{QDir(quillo.dir()).filePath("later.txt"), QDir(quillo.dir()).filePath("notes")}));
     }
 
-    // Many files chosen at once open at the reminder, each once, with no more than a few
-    // openers running at a time.
+    // Many files chosen at once open at the reminder, each once, with no more than four
+    // launches in flight at a time.
     void manyFilesAFewAtATime()
     {
         QTemporaryDir xdg;
@@ -339,10 +339,27 @@ private slots:
         got.sort();
         expected.sort();
         QCOMPARE(got, expected);
-        int most = 0;
-        for (const QString &count : linesOf(xdg.filePath("running.log")))
-            most = qMax(most, count.trimmed().toInt());
-        QVERIFY2(most <= 4, qPrintable(QString("%1 openers ran at once").arg(most)));
+        // The promise: at most four launches in flight, each until its launcher ends or for
+        // two seconds, whichever comes first. Read from the launchers' own start (when the
+        // program forked them) and the end each opener wrote down (no later than its launcher's
+        // end), a busy machine can only make the program look more careful than it is.
+        struct Launch {
+            double began, ended;
+        };
+        QList<Launch> launches;
+        const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+        for (const QString &line : linesOf(xdg.filePath("launches.log")))
+            launches.append({line.section(' ', 0, 0).toDouble() * tick, line.section(' ', 1, 1).toDouble()});
+        QCOMPARE(launches.size(), 40);
+        const double slack = 0.05;
+        for (const Launch &next : std::as_const(launches)) {
+            const auto inFlight = std::count_if(launches.cbegin(), launches.cend(), [&](const Launch &earlier) {
+                return &earlier != &next && earlier.began <= next.began && earlier.began > next.began - 2.0 + slack
+                       && earlier.ended > next.began + slack;
+            });
+            QVERIFY2(inFlight <= 3, qPrintable(QString("a launch at %1 s with %2 others in flight")
+                                                   .arg(next.began, 0, 'f', 2).arg(inFlight)));
+        }
     }
 
     // The program is stopped (as a stall or a suspend would) across the set second: it
