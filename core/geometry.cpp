@@ -25,4 +25,21 @@ QPoint screenCentre(const QRect &screen, QSize frame)
             screen.y() + (screen.height() - frame.height()) / 2};
 }
 
+QPoint trayMenuPoint(QPoint point, const QRect &icon, QSize menu, const QRect &screen)
+{
+    if (icon.isEmpty())
+        return point;
+    const int right = screen.x() + screen.width(), bottom = screen.y() + screen.height();
+    const int across = qBound(screen.x(), point.x(), right - menu.width());
+    if (icon.y() + icon.height() + menu.height() <= bottom)
+        return {across, icon.y() + icon.height()};
+    if (icon.y() - menu.height() >= screen.y())
+        return {across, icon.y() - menu.height()};
+    // A screen too short for it above or below (a panel along a side): beside the icon.
+    const int down = qBound(screen.y(), point.y(), bottom - menu.height());
+    if (icon.x() + icon.width() + menu.width() <= right)
+        return {icon.x() + icon.width(), down};
+    return {icon.x() - menu.width(), down};
+}
+
 } // namespace quillo

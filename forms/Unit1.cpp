@@ -132,7 +132,11 @@ void TForm1::createTrayIcon()
     connect(TrayIcon1.get(), &platform::TrayIcon::doubleClicked, this, &TForm1::Show1Click);
     connect(TrayIcon1.get(), &platform::TrayIcon::rightButtonReleased, this, [this](QPoint pos) {
         Application::instance()->bringToFront();
-        PopupMenu1->popup(pos);
+        const QScreen *screen = QGuiApplication::screenAt(pos);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        PopupMenu1->popup(quillo::trayMenuPoint(pos, TrayIcon1->iconGeometry(), PopupMenu1->sizeHint(),
+                                                screen ? screen->geometry() : QRect()));
     });
     // The session is ending: the icon goes, and so does the program, without saving; what
     // was typed since the last save stays in the journal for the next start.

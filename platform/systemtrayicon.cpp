@@ -110,6 +110,14 @@ void SystemTrayIcon::setContextMenu(QMenu *menu)
 #endif
 }
 
+QRect SystemTrayIcon::iconGeometry() const
+{
+    // The XEmbed icon is a window of our own inside the panel; other hosts may say.
+    if (m_iconWindow)
+        return {m_iconWindow->mapToGlobal(QPoint(0, 0)), m_iconWindow->size()};
+    return m_icon.geometry();
+}
+
 bool SystemTrayIcon::isSecondRightClick(const QMouseEvent *mouse) const
 {
     return mouse->button() == Qt::RightButton && m_iconWindow && m_sinceRightRelease.isValid()

@@ -28,6 +28,7 @@ public:
     void hide() override;
     bool isVisible() const override;
     void setContextMenu(QMenu *menu) override;
+    QRect iconGeometry() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

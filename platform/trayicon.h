@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 
 class QIcon;
 class QMenu;
@@ -21,6 +22,8 @@ public:
     // The icon's menu, for hosts that show it themselves (StatusNotifierItem hosts read
     // it over D-Bus). The window still pops it up itself on rightButtonReleased.
     virtual void setContextMenu(QMenu *) {}
+    // Where the icon is on the screen; empty where the host does not say.
+    virtual QRect iconGeometry() const { return {}; }
 
 signals:
     // A double-click with any button, or the host's activation of the icon where the

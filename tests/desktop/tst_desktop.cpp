@@ -454,6 +454,41 @@ private slots:
         QVERIFY2(quillo.file("default.msg").contains("mine"), quillo.file("default.msg").constData());
     }
 
+    // On trayer, a notification area of its own at the bottom edge, the right-click menu
+    // opens above the icon, never over it.
+    void trayMenuBesideTheIconOnTrayer()
+    {
+        Display bare(false);
+        QVERIFY(bare.isValid());
+        bare.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "60",
+                              "--height", "24", "--SetDockType", "true"});
+        Program quillo(bare, "x");
+        QVERIFY(!quillo.mainWindow().isEmpty());
+        QString icon;
+        QVERIFY2(waitFor([&] {
+            for (const QString &panel : bare.windowsByClass("trayer"))
+                for (const QString &id : bare.descendantsOfClass(panel, "quillo"))
+                    icon = id;
+            return !icon.isEmpty();
+        }), "the icon did not dock in trayer");
+        const QRect place = bare.geometry(icon);
+        const QStringList before = bare.visibleWindowsOf(quillo.pid());
+        bare.click(place.center(), 3);
+        QString menu;
+        QVERIFY2(waitFor([&] {
+            for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
+                if (!before.contains(id) && bare.geometry(id).height() > 20)
+                    menu = id;
+            return !menu.isEmpty();
+        }), "no menu");
+        const QRect opened = bare.geometry(menu);
+        QVERIFY2(!opened.intersects(place), qPrintable(QString("the menu at %1,%2 %3x%4 covers the icon at %5,%6")
+                                                          .arg(opened.x()).arg(opened.y()).arg(opened.width())
+                                                          .arg(opened.height()).arg(place.x()).arg(place.y())));
+        QCOMPARE(opened.bottom() + 1, place.top());
+        bare.key("Escape");
+    }
+
     // Started on a desktop without a notification area: the box says what failed, and a
     // line on standard error says what is missing and what provides it.
     void noNotificationAreaSaysWhatProvidesOne()
