@@ -3,6 +3,7 @@
 
 #include "controls.h"
 #include "geometry.h"
+#include "x11.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,6 +39,29 @@ TForm2::TForm2(QWidget *owner)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
     connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TForm2::onApplicationStateChanged);
+}
+
+void TForm2::stayJustAbove(QWidget *window)
+{
+    m_lowerTo = window;
+}
+
+void TForm2::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    // On top of every window while the program is active; while another program is, only
+    // above the program's own windows, and back on top when the program is active again.
+    if (!isVisible())
+        return;
+    const bool active = state == Qt::ApplicationActive;
+    platform::x11::keepAbove(this, active);
+    if (!active) {
+        // Below the other programs' windows, but still above the program's own window:
+        // both go to the bottom, that one first.
+        platform::x11::lower(this);
+        if (m_lowerTo)
+            platform::x11::lower(m_lowerTo);
+    }
 }
 
 TForm2::~TForm2()

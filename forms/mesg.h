@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +22,9 @@ public:
 
     // Replaces the text with these lines and shows the window on top, without waiting.
     void showMessage(const QStringList &lines);
+    // While another program is active, the window stands just above this one of ours
+    // instead of above everything.
+    void stayJustAbove(QWidget *window);
 
     void FormShow();
     void Timer1Timer();
@@ -34,7 +38,10 @@ protected:
 private:
     void applyMemoColours();
 
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
     std::unique_ptr<Ui::TForm2> ui;
+    QPointer<QWidget> m_lowerTo;
     bool m_placed = false;
 };
 

@@ -25,7 +25,8 @@ void createForms(platform::Application &app)
     // hidden windows are built.
     platform::x11::flush();
 
-    new TForm2(app.owner());
+    auto *message = new TForm2(app.owner());
+    message->stayJustAbove(main);
     app.keepUsableUnderModalWindows(Form2);
     main->shareKeysWith(Form2);
     new TAboutBox(app.owner());

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #ifdef QUILLO_HAVE_XCB
@@ -137,6 +139,48 @@ std::optional<Frame> frame(QWidget *window)
     return result;
 }
 
+namespace {
+
+// A request to the window manager about one of our mapped windows.
+void askWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
+                      std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), std::begin(message.data.data32));
+    xcb_send_event(connection, 0, rootOf(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void keepAbove(QWidget *window, bool above)
+{
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection || !window->isVisible())
+        return;
+    static const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    static const xcb_atom_t aboveAtom = internAtom(connection, "_NET_WM_STATE_ABOVE");
+    // Add or remove; the last 2 says the program itself asks, as a pager would.
+    askWindowManager(connection, static_cast<xcb_window_t>(window->winId()), state,
+                     {above ? 1u : 0u, aboveAtom, 0u, 2u});
+}
+
+void lower(QWidget *window)
+{
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection || !window->isVisible())
+        return;
+    static const xcb_atom_t restack = internAtom(connection, "_NET_RESTACK_WINDOW");
+    askWindowManager(connection, static_cast<xcb_window_t>(window->winId()), restack,
+                     {2u, XCB_NONE, uint32_t(XCB_STACK_MODE_BELOW)});
+}
+
 void flush()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -168,6 +212,8 @@ QSet<quint32> keysDown()
 #else
 void skipTaskbar(QWidget *) {}
 std::optional<Frame> frame(QWidget *) { return std::nullopt; }
+void keepAbove(QWidget *, bool) {}
+void lower(QWidget *) {}
 void flush() {}
 QSet<quint32> keysDown() { return {}; }
 #endif

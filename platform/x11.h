@@ -23,6 +23,14 @@ struct Frame {
 // mapping, too late to place the window right. Nothing outside X11.
 std::optional<Frame> frame(QWidget *window);
 
+// Asks the window manager to keep a mapped window above others or to let it go back among
+// the ordinary windows (_NET_WM_STATE_ABOVE). Does nothing outside X11.
+void keepAbove(QWidget *window, bool above);
+// Asks the window manager to put a mapped window below all others of its layer. Window
+// managers differ in what they make of "just above that window" (openbox raises to the
+// top); lowering is done the same by all. Does nothing outside X11.
+void lower(QWidget *window);
+
 // Sends the requests queued for the X server now rather than when the event loop next
 // runs: a window shown before more start-up work is mapped while that work goes on.
 void flush();

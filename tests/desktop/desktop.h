@@ -261,9 +261,12 @@ public:
         return output("xprop", {"-id", id, name}).trimmed();
     }
     // Client windows the window manager lists (what a taskbar may show).
-    QStringList clientList() const
+    // The window manager's clients, from the bottom of the stack up.
+    QStringList stackingOrder() const { return windowList("_NET_CLIENT_LIST_STACKING"); }
+    QStringList clientList() const { return windowList("_NET_CLIENT_LIST"); }
+    QStringList windowList(const char *property) const
     {
-        const QByteArray value = propertyBytes(m_root, atom("_NET_CLIENT_LIST"));
+        const QByteArray value = propertyBytes(m_root, atom(property));
         QStringList ids;
         for (qsizetype i = 0; i + 4 <= value.size(); i += 4)
             ids << QString::number(*reinterpret_cast<const quint32 *>(value.constData() + i));

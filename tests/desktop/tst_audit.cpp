@@ -185,7 +185,10 @@ private slots:
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
 
+        // Something typed, which a folder named default.msg cannot take.
         display->activate(main);
+        display->key("Tab");
+        display->run("xdotool", {"type", "--delay", "30", "typed "});
         display->key("F4");
         QString saveBox;
         QVERIFY(waitFor([&] {
@@ -201,7 +204,7 @@ private slots:
         display->activate(main);
         display->key("F4");
         QVERIFY(quillo.finished());
-        QCOMPARE(quillo.file("default.msg"), QByteArray(" New message"));
+        QVERIFY2(quillo.file("default.msg").contains("typed"), quillo.file("default.msg").constData());
     }
 
     // Without a notification area the start fails with the exception box: it too stands

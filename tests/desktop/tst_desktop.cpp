@@ -258,6 +258,45 @@ private slots:
         QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(message); }));
     }
 
+    // The message window is above every window while Quillo is active; when another
+    // program is activated it steps back to just above Quillo's own windows, and it is on
+    // top again once Quillo is active again.
+    void messageWindowStepsBackForAnotherProgram()
+    {
+        Program quillo(*display, "on top");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->run("xdotool", {"type", "--delay", "40", QTime::currentTime().addSecs(4).toString("HHmmss")});
+        const QString message = quillo.windowNamed("Form2", 12000);
+        QVERIFY2(!message.isEmpty(), "the message window did not appear");
+        auto above = [&] { return display->property(message, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"); };
+        auto stackedOver = [&](const QString &upper, const QString &lower) {
+            const QStringList order = display->stackingOrder();
+            return order.indexOf(upper) > order.indexOf(lower);
+        };
+        QVERIFY(above());
+
+        // Another program, over the top of the message window (not over the main window),
+        // clicked as a person does.
+        display->start("xmessage", {"-buttons", "", "-geometry", "600x40+340+270", "another program"});
+        QString other;
+        QVERIFY(waitFor([&] {
+            const QStringList found = display->windowsByClass("xmessage");
+            other = found.isEmpty() ? QString() : found.constLast();
+            return !other.isEmpty() && display->geometry(other).width() >= 600
+                   && display->stackingOrder().contains(other);
+        }));
+        display->click(display->geometry(other).topLeft() + QPoint(20, 20));
+        QVERIFY2(waitFor([&] { return !above() && stackedOver(other, message); }),
+                 qPrintable(display->property(message, "_NET_WM_STATE")));
+        QVERIFY(stackedOver(message, main)); // still above Quillo's own window
+
+        display->click(frameOf(main).topLeft() + QPoint(60, 60));
+        QVERIFY2(waitFor([&] { return above() && stackedOver(message, other); }),
+                 qPrintable(display->property(message, "_NET_WM_STATE")));
+    }
+
     // Files chosen in the real dialog reach their default program through the desktop's
     // opener, once, with their names intact.
     void chosenFilesOpenAtTheReminder()
