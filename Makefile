@@ -18,11 +18,11 @@ RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   tray on a private session bus, Xfce's), a Wayland compositor and Qt's Wayland platform,
 #   and their tools, a Korean font for the ko_KR time picker tests (Qt reads locales from
 #   its own data: no system locales to generate), a dark colour scheme Qt reads (qt6ct),
-#   the fuzzer's compiler, the package and desktop-entry checks, the Windows resource
+#   the fuzzer's compiler, the package (lintian) and desktop-entry checks, the Windows resource
 #   compiler, the time zone data the daylight-saving cases run through, Xlib for the
 #   benchmarks' map-event watcher, trayer (a notification area of its own at a screen edge)
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
-  clang libclang-rt-14-dev desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev \
+  clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 dpkg-dev \
   dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev trayer
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)

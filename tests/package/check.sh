@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks what it installs, its metadata, the desktop entry
-# and AppStream data, and that the Windows resource script compiles.
+# and AppStream data, what lintian says of it, and that the Windows resource script compiles.
 # Usage: check.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 src=$1
@@ -43,6 +43,14 @@ grep -q '"/usr/bin/quillo"' "$root/usr/libexec/quillo/quillo-launch" || fail "la
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 file "$root/usr/share/icons/hicolor/48x48/apps/$id.png" | grep -q '48 x 48' || fail "48 px icon"
+# The changelog's latest entry is the version being packaged (both come from CMake).
+changelog=$(zcat "$root/usr/share/doc/quillo/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
+[ "$changelog" = "$(dpkg-deb -f "$deb" Version)" ] || fail "changelog's version $changelog"
+
+# Debian's own checks: copyright, changelog, manual page (run through man and groff),
+# permissions, stripping, metadata. Any error or warning fails; informational tags only show.
+# CI runs as root, which lintian would warn about.
+lintian --allow-root --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
 
 # Every dependency can be had on this system.
 apt-get -o DPkg::Lock::Timeout=600 install -s "$deb" >/dev/null || fail "dependencies do not resolve"
