@@ -178,6 +178,66 @@ std::optional<QTime> TimeEntry::type(QChar c, QTime time)
     return std::nullopt;
 }
 
+std::optional<QTime> TimeEntry::typeText(const QString &text, QTime time)
+{
+    if (!time.isValid())
+        return std::nullopt;
+    // Typed into a copy, which becomes this entry only once every key is taken.
+    TimeEntry entry = *this;
+    entry.m_digitFields = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        bool afternoon = false;
+        std::optional<QTime> next;
+        // The designator's whole text, not only its first letter: "PM" would otherwise
+        // stop at its 'M', and Korean 오전/오후 at their shared first syllable.
+        if (const qsizetype length = entry.designatorAt(text, i, afternoon)) {
+            next = entry.typeDesignator(afternoon, time);
+            i += length;
+        } else {
+            next = entry.type(text.at(i), time);
+            ++i;
+        }
+        if (!next)
+            return std::nullopt;
+        time = *next;
+    }
+    *this = entry;
+    return time;
+}
+
+std::optional<QTime> TimeEntry::paste(const QString &text, QTime time)
+{
+    const QString trimmed = text.trimmed();
+    constexpr unsigned wholeTime = 1U << unsigned(TimeField::Hour) | 1U << unsigned(TimeField::Minute)
+        | 1U << unsigned(TimeField::Second);
+    // A copied time put back with the caret in, say, the minutes must not start there.
+    TimeEntry fromFirst = *this;
+    fromFirst.selectField(0);
+    const std::optional<QTime> whole = fromFirst.typeText(trimmed, time);
+    if (whole && (fromFirst.m_digitFields & wholeTime) == wholeTime) {
+        *this = fromFirst;
+        return whole;
+    }
+    return typeText(trimmed, time);
+}
+
+qsizetype TimeEntry::designatorAt(const QString &text, qsizetype at, bool &afternoon) const
+{
+    if (!m_settings.twelveHour)
+        return 0;
+    const QStringView rest = QStringView(text).mid(at);
+    qsizetype length = 0;
+    // The longer text wins where one begins the other.
+    for (const bool pm : {false, true}) {
+        const QString &designator = pm ? m_settings.pmText : m_settings.amText;
+        if (designator.size() > length && rest.startsWith(designator, Qt::CaseInsensitive)) {
+            length = designator.size();
+            afternoon = pm;
+        }
+    }
+    return length;
+}
+
 std::optional<QTime> TimeEntry::typeDigit(int digit, QTime time)
 {
     if (currentField() == TimeField::Designator) {
@@ -188,6 +248,7 @@ std::optional<QTime> TimeEntry::typeDigit(int digit, QTime time)
         selectField(m_field + 1);
     }
     const TimeField f = currentField();
+    m_digitFields |= 1U << unsigned(f);
 
     if (m_pending >= 0) {
         const std::optional<QTime> filled = withValue(time, m_pending * 10 + digit);

@@ -38,7 +38,8 @@ int timeFieldAt(QTime time, const TimeSettings &settings, int position);
 // A separator (the settings' own, ':', '.' or a blank) moves to the next field, except
 // right after a field moved on by itself: then it is taken as that move. A letter that
 // starts one of the designator texts (or 'a'/'p' where those texts leave them free)
-// sets the designator.
+// sets the designator. In a text typed at once (a paste, an input method's commit) a
+// designator's whole text, as the picker shows it, is one key.
 class TimeEntry {
 public:
     explicit TimeEntry(const TimeSettings &settings = {});
@@ -58,6 +59,14 @@ public:
 
     // A typed character: the new time, or nothing when the character is refused.
     std::optional<QTime> type(QChar c, QTime time);
+    // A text typed at once, from the current field: all or nothing, so a text refused
+    // anywhere gives nothing and leaves the entry as it was.
+    std::optional<QTime> typeText(const QString &text, QTime time);
+    // A pasted text, blanks around it left out. A whole time (a digit for the hour, the
+    // minute and the second) is typed from the first field, wherever the caret is, so any
+    // time the picker shows pastes back as that time; less than that goes into the fields
+    // from the current one on, as typed. All or nothing, as typeText.
+    std::optional<QTime> paste(const QString &text, QTime time);
     // Backspace or Delete: takes back the digit typed into the current field, giving the
     // field its value from before; nothing when no digit is pending.
     std::optional<QTime> erase();
@@ -74,6 +83,9 @@ private:
     std::optional<QTime> typeDigit(int digit, QTime time);
     std::optional<QTime> typeSeparator(QTime time);
     std::optional<QTime> typeDesignator(bool afternoon, QTime time);
+    // The length of the designator text that starts at `at` in `text`, 0 if none does;
+    // `afternoon` says which one it is.
+    qsizetype designatorAt(const QString &text, qsizetype at, bool &afternoon) const;
     // Fills the current field's value into the time; nothing if the value is out of range.
     std::optional<QTime> withValue(QTime time, int value) const;
     void moveOn();
@@ -84,6 +96,7 @@ private:
     int m_pending = -1;        // the first digit typed into the current field, if any
     QTime m_before;            // the time before that digit, for erase()
     bool m_movedOn = false;    // the last key filled a field, which moved on by itself
+    unsigned m_digitFields = 0; // the fields (a bit per TimeField) typeText's digits went into
 };
 
 } // namespace quillo

@@ -301,7 +301,7 @@ void TimePicker::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event == QKeySequence::Paste) {
-        typeText(QGuiApplication::clipboard()->text().trimmed());
+        accept(m_entry.paste(QGuiApplication::clipboard()->text(), time()));
         return;
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
@@ -344,7 +344,7 @@ void TimePicker::keyPressEvent(QKeyEvent *event)
     }
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint()) {
-        typeText(typed);
+        accept(m_entry.typeText(typed, time()));
         return;
     }
     // Return, Escape and the like are not the picker's: they go to the window.
@@ -367,7 +367,7 @@ void TimePicker::inputMethodEvent(QInputMethodEvent *event)
 {
     // Only finished text counts; what an input method is still composing is not shown.
     if (!event->commitString().isEmpty())
-        typeText(event->commitString());
+        accept(m_entry.typeText(event->commitString(), time()));
     event->accept();
 }
 
@@ -395,24 +395,6 @@ void TimePicker::showField()
     const int index = m_entry.field();
     setCurrentSectionIndex(index);
     setSelectedSection(sectionAt(index));
-}
-
-void TimePicker::typeText(const QString &typed)
-{
-    // All or nothing: text that is refused anywhere (a paste, an input method's commit)
-    // leaves the time and the field as they were.
-    quillo::TimeEntry entry = m_entry;
-    QTime t = time();
-    for (const QChar c : typed) {
-        const std::optional<QTime> next = entry.type(c, t);
-        if (!next) {
-            accept(std::nullopt);
-            return;
-        }
-        t = *next;
-    }
-    m_entry = entry;
-    accept(t);
 }
 
 void TimePicker::accept(std::optional<QTime> time)

@@ -108,7 +108,6 @@ protected:
 private:
     void selectField(int index);
     void showField();
-    void typeText(const QString &text);
     void accept(std::optional<QTime> time);
 
     quillo::TimeEntry m_entry;

@@ -1,5 +1,5 @@
 // Typing a time field by field: digits, separators, designator letters, moving between
-// fields, taking a digit back and stepping, in 24- and 12-hour layouts.
+// fields, taking a digit back and stepping, and pasting a text, in 24- and 12-hour layouts.
 #include "timeentry.h"
 
 #include <QLocale>
@@ -169,6 +169,90 @@ private slots:
         play(entry, QTime(0, 0, 0), keys);
         QCOMPARE(entry.field(), field);
         QCOMPARE(entry.digitPending(), pending);
+    }
+
+    // A paste is typed into the fields, all or nothing; a whole time starts at the first
+    // field, less than that at the current one. An invalid expected time: refused.
+    void pasting_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("expected");
+        QTest::addColumn<int>("fieldAfter");
+
+        const QTime refused;
+        // The entry holds 10:20:30.
+        QTest::newRow("C: a whole time pasted with the seconds current starts at the hours") << "C" << 2 << "14:30:00" << QTime(14, 30, 0) << 2;
+        QTest::newRow("C: six digits with the minutes current are a whole time") << "C" << 1 << "143000" << QTime(14, 30, 0) << 2;
+        QTest::newRow("C: single digits with separators are a whole time") << "C" << 2 << "9:5:7" << QTime(9, 5, 7) << 2;
+        QTest::newRow("C: two digits go into the current minutes") << "C" << 1 << "45" << QTime(10, 45, 30) << 2;
+        QTest::newRow("C: four digits go on from the current minutes") << "C" << 1 << "1430" << QTime(10, 14, 30) << 2;
+        QTest::newRow("C: blanks and a line end around the time are left out") << "C" << 0 << " 14:30:00\n" << QTime(14, 30, 0) << 2;
+        QTest::newRow("C: a letter anywhere refuses the whole paste") << "C" << 1 << "14:3x" << refused << 1;
+        QTest::newRow("C: an hour out of range refuses the whole paste") << "C" << 0 << "25:00:00" << refused << 0;
+        QTest::newRow("C: designator texts are refused in 24 hours") << "C" << 0 << "2:30:00 PM" << refused << 0;
+        QTest::newRow("en_US: the designator's whole text behind the time") << "en_US" << 0 << "2:30:00 PM" << QTime(14, 30, 0) << 3;
+        QTest::newRow("en_US: the designator's text in lower case") << "en_US" << 1 << "2:30:00 am" << QTime(2, 30, 0) << 3;
+        QTest::newRow("en_US: the designator's first letter alone") << "en_US" << 2 << "2:30:00 p" << QTime(14, 30, 0) << 3;
+        QTest::newRow("en_US: a time without designator keeps the morning") << "en_US" << 3 << "2:30:00" << QTime(2, 30, 0) << 3;
+        QTest::newRow("en_US: the designator's text alone, with the hours current") << "en_US" << 0 << "PM" << QTime(22, 20, 30) << 3;
+        QTest::newRow("en_US: a designator's text that goes on into other letters is refused") << "en_US" << 0 << "2:30:00 PMX" << refused << 0;
+        QTest::newRow("en_US: an hour of 24 hours is refused") << "en_US" << 0 << "14:30:00" << refused << 0;
+        QTest::newRow("ko_KR: the designator's whole text in front") << "ko_KR" << 2 << QString::fromUtf8("오후 2:30:00") << QTime(14, 30, 0) << 3;
+        QTest::newRow("ko_KR: the designator's text alone, with the seconds current") << "ko_KR" << 3 << QString::fromUtf8("오후") << QTime(22, 20, 30) << 1;
+        QTest::newRow("ko_KR: the syllable both texts begin with is refused") << "ko_KR" << 0 << QString::fromUtf8("오 2:30:00") << refused << 0;
+        QTest::newRow("ko_KR: the designator's text behind the time goes to the designator") << "ko_KR" << 1 << QString::fromUtf8("2:30:00 오후") << QTime(14, 30, 0) << 1;
+        QTest::newRow("en_CA: a designator with dots, which are separators elsewhere") << "en_CA" << 0 << "1:04:05 p.m." << QTime(13, 4, 5) << 3;
+        QTest::newRow("fi_FI: its own separator") << "fi_FI" << 1 << "9.05.07" << QTime(9, 5, 7) << 2;
+    }
+    void pasting()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QTime, expected);
+        QFETCH(int, fieldAfter);
+        TimeEntry entry(quillo::timeSettingsFromLocale(QLocale(locale)));
+        entry.selectField(field);
+        const std::optional<QTime> pasted = entry.paste(text, QTime(10, 20, 30));
+        QCOMPARE(pasted.value_or(QTime()), expected);
+        QCOMPARE(entry.field(), fieldAfter);
+    }
+
+    // Whatever the picker shows for a time pastes back as that time: from a time in either
+    // half of the day and with each field current in turn.
+    void shownTextPastesBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        const QList<std::pair<const char *, QTime>> times{
+            {"midnight", QTime(0, 0, 0)},        {"noon", QTime(12, 0, 0)},
+            {"00:07:09", QTime(0, 7, 9)},        {"12:34:56", QTime(12, 34, 56)},
+            {"23:59:59", QTime(23, 59, 59)},     {"a morning's 9:05:07", QTime(9, 5, 7)},
+            {"an evening's 22:28:17", QTime(22, 28, 17)}, {"10:30:00 at night", QTime(22, 30, 0)}};
+        for (const char *locale : {"C", "en_US", "de_DE", "ko_KR", "fi_FI"}) {
+            for (const auto &[name, time] : times)
+                QTest::addRow("%s: the text shown for %s pastes back to it", locale, name) << QString::fromLatin1(locale) << time;
+        }
+    }
+    void shownTextPastesBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        const TimeSettings settings = of(qPrintable(locale));
+        const QString shown = quillo::timeToStr(quillo::toDateTimeValue(time), settings);
+        for (const QTime before : {QTime(1, 2, 3), QTime(14, 15, 16)}) {
+            for (int field = 0; field < quillo::timeFields(settings).size(); ++field) {
+                TimeEntry entry(settings);
+                entry.selectField(field);
+                const std::optional<QTime> pasted = entry.paste(shown, before);
+                QVERIFY2(pasted == time,
+                         qPrintable(QStringLiteral("\"%1\" pasted over %2 with field %3 current gave %4")
+                                        .arg(shown, before.toString(), QString::number(field),
+                                             pasted ? pasted->toString() : QStringLiteral("nothing"))));
+            }
+        }
     }
 
     void fields()

@@ -110,6 +110,9 @@ private slots:
         QTest::newRow("en_US: a click into each field and the designator") << "en_US.UTF-8" << "clicks" << "";
         QTest::newRow("en_US: Up and Down through the designator") << "en_US.UTF-8" << "arrows" << "";
         QTest::newRow("ko_KR: designator in front, then separators") << "ko_KR.UTF-8" << "separators" << "time-picker-ko.png";
+        QTest::newRow("24 hours: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "C.UTF-8" << "copy and paste" << "";
+        QTest::newRow("en_US: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "en_US.UTF-8" << "copy and paste" << "";
+        QTest::newRow("ko_KR: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "ko_KR.UTF-8" << "copy and paste" << "";
     }
     void reminderFiresAtTheTimeSet()
     {
@@ -148,11 +151,21 @@ private slots:
             display->key("Right"); // away from the hours, so that the click has to bring them back
             click(layout.middleOf(hourField));
             type(at.toString("HHmmss"));
-        } else if (way == "separators") {
+        } else if (way == "separators" || way == "copy and paste") {
             QString text = QStringLiteral("%1%2%3%2%4").arg(twelve ? hour12(h) : h).arg(sep).arg(m).arg(s);
             if (twelve)
                 text = designatorFirst ? letter + " " + text : text + " " + letter;
             type(text);
+            if (way == "copy and paste") {
+                // The picker's whole text copied; then the first field stepped (an hour, or
+                // the other half of the day), the caret moved on to the next field, and the
+                // copy pasted over it.
+                display->key("ctrl+c");
+                display->key("Home");
+                display->key("Up");
+                display->key("Right");
+                display->key("ctrl+v");
+            }
         } else if (way == "backtab") {
             display->key("Tab");
             display->key("shift+Tab");

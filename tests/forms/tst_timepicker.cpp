@@ -74,8 +74,8 @@ class TimePickerTest : public QObject {
     }
 
     // Plays a script: characters are typed into whatever has the focus; {Name} is a key
-    // (Left, Right, Home, End, Up, Down, PgUp, PgDn, Back, Tab, Backtab), {Paste text} the
-    // text pasted from the clipboard, {Click N} a click
+    // (Left, Right, Home, End, Up, Down, PgUp, PgDn, Back, Tab, Backtab, Ctrl+C, Ctrl+V),
+    // {Paste text} the text pasted from the clipboard, {Click N} a click
     // into field N, {Wheel+}/{Wheel-} a wheel notch over the picker, {Spin+}/{Spin-} a
     // click on a spinner button.
     void play(const QString &script)
@@ -84,6 +84,7 @@ class TimePickerTest : public QObject {
             {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
             {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"PgUp", Qt::Key_PageUp}, {"PgDn", Qt::Key_PageDown},
             {"Back", Qt::Key_Backspace}, {"Tab", Qt::Key_Tab}};
+        static const QHash<QString, Qt::Key> controlKeys{{"Ctrl+C", Qt::Key_C}, {"Ctrl+V", Qt::Key_V}};
         for (qsizetype i = 0; i < script.size(); ++i) {
             QWidget *focus = QApplication::focusWidget();
             QVERIFY2(focus, "nothing has the keyboard focus");
@@ -109,6 +110,8 @@ class TimePickerTest : public QObject {
                 QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
             else if (keys.contains(token))
                 QTest::keyClick(focus, keys.value(token));
+            else if (controlKeys.contains(token))
+                QTest::keyClick(focus, controlKeys.value(token), Qt::ControlModifier);
             else
                 QFAIL(qPrintable("unknown key in the script: " + token));
         }
@@ -136,6 +139,7 @@ private slots:
     void cleanup()
     {
         f.reset();
+        QGuiApplication::clipboard()->clear(); // no row pastes what an earlier one copied
         QLocale::setDefault(m_startLocale);
     }
 
@@ -210,6 +214,15 @@ private slots:
         QTest::newRow("ko_KR: clicked into the seconds, typed 5") << ko << other << "start" << "{Click 3}5" << QTime(10, 20, 5);
         QTest::newRow("ko_KR: clicked into the designator, Down") << ko << QTime(14, 0, 0) << "start" << "{Click 0}{Down}" << QTime(2, 0, 0);
         QTest::newRow("ko_KR: Shift+Tab, typed p0803") << ko << zero << "backtab" << "p0803" << QTime(20, 3, 0);
+        // The picker's own text, copied, pastes back over a changed time, wherever the caret
+        // is: the first and the last field are stepped and the caret left in the last.
+        for (const QString &l : {QString("C"), QString("de_DE"), us, ko, QString("fi_FI")}) {
+            for (const QTime t : {QTime(22, 28, 17), QTime(0, 5, 9), QTime(12, 30, 0)}) {
+                QTest::addRow("%s: %s copied with Ctrl+C from the minutes, changed, pasted back with Ctrl+V",
+                              qPrintable(l), qPrintable(t.toString()))
+                    << l << t << "start" << (l == ko ? "{Click 2}" : "{Click 1}") + QString("{Ctrl+C}{Home}{Up}{End}{Up}{Ctrl+V}") << t;
+            }
+        }
     }
     void entry()
     {
