@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -419,7 +420,7 @@ void TForm1::PrepareForRunExecute()
     if (fileName.isEmpty())
         ui->SpeedButton3->setText(QStringLiteral("File for Run"));
     else if (OpenDialog1Files.size() <= 1)
-        ui->SpeedButton3->setText(fileName);
+        ui->SpeedButton3->setText(QDir::toNativeSeparators(fileName)); // C:\... on Windows
     else
         ui->SpeedButton3->setText(QStringLiteral("Multiselect files "));
 }
