@@ -4,6 +4,7 @@
 #include "desktop.h"
 
 #include <csignal>
+#include <tuple>
 #include <unistd.h>
 
 using desktop::Display;
@@ -44,6 +45,18 @@ class KeepingTest : public QObject {
         on.key("ctrl+End");
         on.run("xdotool", {"type", "--delay", "20", text});
     }
+    // The text a running copy keeps in its journal (a moment after typing paused) ends with
+    // `tail`: what was typed reached that copy.
+    bool journalEndsWith(qint64 pid, const QByteArray &tail) const
+    {
+        const QDir state(stateHome.path() + "/quillo");
+        for (const QString &name : state.entryList({QStringLiteral("journal-*-%1.msg").arg(pid)}, QDir::Files)) {
+            QFile journal(state.filePath(name));
+            if (journal.open(QIODevice::ReadOnly) && journal.readAll().endsWith(tail))
+                return true;
+        }
+        return false;
+    }
 
 private slots:
     void initTestCase()
@@ -65,8 +78,17 @@ private slots:
             Program second(*display, {}, false, withState(), startIn(scripts, first.dir()));
             const QString firstMain = first.mainWindow(15000), secondMain = second.mainWindow(15000);
             QVERIFY(!firstMain.isEmpty() && !secondMain.isEmpty());
-            typeIntoMessage(*display, firstMain, "FIRST");
-            typeIntoMessage(*display, secondMain, "SECOND");
+            // On a busy desktop a window may not have the keyboard yet when typing starts:
+            // the race is the point here, not the typing, so each word is typed until it is in.
+            for (const auto &[copy, main, word] : {std::tuple{&first, firstMain, QByteArray("FIRST")},
+                                                   std::tuple{&second, secondMain, QByteArray("SECOND")}}) {
+                bool typed = false;
+                for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+                    typeIntoMessage(*display, main, QString::fromLatin1(word));
+                    typed = waitFor([&] { return journalEndsWith(copy->pid(), word); }, 8000);
+                }
+                QVERIFY2(typed, qPrintable("the typing never reached the copy: " + word));
+            }
             display->activate(firstMain);
             display->key("F4");
             display->activate(secondMain);
