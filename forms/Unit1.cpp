@@ -75,12 +75,10 @@ void TForm1::setUpWindow()
 
 void TForm1::setUpControls()
 {
-    ui->SpeedButton1->setIcon(platform::glyph(QStringLiteral(":/pictures/exit.xpm")));
-    ui->SpeedButton2->setIcon(platform::glyph(QStringLiteral(":/pictures/hide.xpm")));
-    ui->SpeedButton4->setIcon(platform::glyph(QStringLiteral(":/pictures/about.xpm")));
     ui->SpeedButton4->setToolTip(QStringLiteral("About"));
     ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Courier")));
     applyPickerColours();
+    applyButtonPictures();
     m_pickerPlace = ui->DateTimePicker1->geometry();
     m_widePlace = ui->SpeedButton3->geometry();
     applyTimeSettings();
@@ -92,6 +90,16 @@ void TForm1::applyPickerColours()
     QPalette pickerPalette = QApplication::palette(ui->DateTimePicker1);
     pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
     ui->DateTimePicker1->setPalette(pickerPalette);
+}
+
+void TForm1::applyButtonPictures()
+{
+    // The door and the arrow are navy and black, which a dark desktop swallows: there
+    // they get a light rim. The question mark is light enough as it is.
+    const QColor rim = platform::rimColour(palette());
+    ui->SpeedButton1->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/exit"), rim));
+    ui->SpeedButton2->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/hide"), rim));
+    ui->SpeedButton4->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/about")));
 }
 
 void TForm1::createTimer()
@@ -452,8 +460,10 @@ void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
         applyTimeSettings();
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         applyPickerColours();
+        applyButtonPictures();
+    }
     // Where the window manager gives the window a minimise button of its own, it sends
     // the program to the notification area like the taskbar entry's minimise.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))

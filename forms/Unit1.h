@@ -65,6 +65,7 @@ private:
 
     void applyTimeSettings();
     void applyPickerColours();
+    void applyButtonPictures();
     void centreOnScreen();
     void showCaption();
     void fire();

@@ -32,7 +32,7 @@ TForm2::TForm2(QWidget *owner)
     ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Lucida Console"), true));
     ui->Memo1->document()->setDocumentMargin(1);
 
-    ui->BitBtn1->setIcon(platform::glyph(QStringLiteral(":/pictures/check.xpm")));
+    ui->BitBtn1->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
 
     Timer1 = new QTimer(this);

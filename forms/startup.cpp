@@ -13,7 +13,8 @@ namespace quillo {
 void createForms(platform::Application &app)
 {
     app.setTitle(QStringLiteral("Quillo"));
-    app.setWindowIcon(QIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm")))));
+    app.setWindowIcon(platform::pixelIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm"))),
+                                          QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo@2x.xpm")))));
 
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.

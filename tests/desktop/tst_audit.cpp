@@ -1,11 +1,14 @@
 // The real program as a new user meets it, where only a real X server, window manager and
 // panel show the fault: the reminder under modal windows, the taskbar entries of the
-// boxes, the way back after hiding, and a dark desktop.
+// boxes, the way back after hiding, a dark desktop and a screen at twice the scale.
 #include "desktop.h"
+#include "pictures.h"
 
+#include <QImage>
 #include <QSet>
 
-using desktop::Display;
+#include <cmath>
+
 using desktop::Program;
 using desktop::waitFor;
 
@@ -17,7 +20,7 @@ const QPoint messageOk(376 + 1 + 450 + 60, 288 + 1 + 191 + 13);
 
 // Lets go of a key held on the server's keyboard, whatever happens in the test.
 struct Release {
-    const Display &display;
+    const desktop::Display &display;
     QString key;
     ~Release() { display.run("xdotool", {"keyup", key}); }
 };
@@ -27,11 +30,31 @@ double lightness(const QString &rgb)
     const QStringList parts = rgb.split(',');
     return parts.size() == 3 ? (parts[0].toInt() * 0.2126 + parts[1].toInt() * 0.7152 + parts[2].toInt() * 0.0722) / 255 : -1;
 }
+
+// How far apart two colours are for the eye, from 1 (the same) to 21 (black on white).
+double contrast(QRgb a, QRgb b)
+{
+    auto luminance = [](QRgb c) {
+        auto linear = [](int v) {
+            const double f = v / 255.0;
+            return f <= 0.03928 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A button picture as drawn, from the source tree.
+QImage drawing(const QString &name)
+{
+    return pictures::drawing(QStringLiteral(QUILLO_RESOURCES "/%1.xpm").arg(name));
+}
 } // namespace
 
 class AuditTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Display> display;
+    std::unique_ptr<desktop::Display> display;
 
     void click(QPoint at, int button = 1) const
     {
@@ -76,12 +99,21 @@ class AuditTest : public QObject {
     {
         return display->visibleWindowsOf(quillo.pid()).contains(id);
     }
+    // What the screen shows in an area.
+    QImage screen(const QRect &area) const
+    {
+        const QByteArray bytes = display->image(area); // 32 bits a pixel: blue, green, red, unused
+        if (bytes.size() < qsizetype(area.width()) * area.height() * 4)
+            return {};
+        return QImage(reinterpret_cast<const uchar *>(bytes.constData()), area.width(), area.height(),
+                      QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
-        display = std::make_unique<Display>();
+        display = std::make_unique<desktop::Display>();
         QVERIFY2(display->isValid(), "no X server could be started");
     }
     void cleanupTestCase() { display.reset(); }
@@ -211,7 +243,7 @@ private slots:
     // under the one taskbar entry.
     void exceptionBoxStaysUnderTheTaskbarEntry()
     {
-        Display bare(false);
+        desktop::Display bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
         QString box;
@@ -303,6 +335,24 @@ private slots:
         const QRect client = display->geometry(main);
         QVERIFY2(lightness(display->pixel(client.x() + 200, client.y() + 24)) < 0.3,
                  qPrintable(display->pixel(client.x() + 200, client.y() + 24)));
+        // The door and the arrow keep their shapes: every pixel beside their navy and black
+        // parts stands out from the dark ground around the picture.
+        for (const char *name : {"exit", "hide"}) {
+            const QImage drawn = drawing(name);
+            QImage shown;
+            std::optional<QPoint> place;
+            QVERIFY2(waitFor([&] {
+                shown = screen(client);
+                place = pictures::placeOf(shown, drawn);
+                return place.has_value();
+            }), name);
+            const QRgb ground = shown.pixel(*place - QPoint(1, 1)); // inside the button, beside the picture
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (!pictures::opaque(drawn, x, y) && pictures::besideNavyOrBlack(drawn, x, y, 1))
+                        QVERIFY2(contrast(shown.pixel(*place + QPoint(x, y)), ground) >= 3,
+                                 qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(x).arg(y)));
+        }
         setReminder(main, 4);
         QThread::msleep(1100);
         desktop::documentationShot(*display, 0, "main-window-dark.png", display->geometry(display->parentOf(main)));
@@ -342,6 +392,22 @@ private slots:
         QVERIFY2(navy && lightest > 0.8, qPrintable(QString::number(lightest)));
         desktop::documentationShot(*display, 0, "about-box-dark.png", display->geometry(display->parentOf(about)));
         display->key("Escape");
+    }
+
+    // On a screen at twice the scale the buttons show their 2x drawings pixel for pixel,
+    // not the small ones blown up, and the window offers the window manager its 2x icon.
+    void sharpAtTwiceTheScale()
+    {
+        Program quillo(*display, " Call the dentist\r\nBring the blue folder", true,
+                       [](QProcessEnvironment &env) { env.insert("QT_SCALE_FACTOR", "2"); });
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        const QRect client = display->geometry(main);
+        QCOMPARE(client.size(), QSize(438, 104) * 2);
+        for (const char *name : {"exit@2x", "hide@2x", "about@2x"})
+            QVERIFY2(waitFor([&] { return pictures::placeOf(screen(client), drawing(name)).has_value(); }), name);
+        QVERIFY(display->property(main, "_NET_WM_ICON").contains("Icon (64 x 64)"));
+        desktop::documentationShot(*display, 1100, "main-window-2x.png", display->geometry(display->parentOf(main)));
     }
 };
 

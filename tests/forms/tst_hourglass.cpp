@@ -89,11 +89,15 @@ private slots:
     // its header.
     void picturesReadAsTheImageReaderDoes()
     {
-        for (const char *name : {"exit", "hide", "about", "check", "quillo", "programicon", "hourglass0", "hourglass3"}) {
+        for (const char *name : {"exit", "hide", "about", "check", "quillo", "exit@2x", "hide@2x", "about@2x", "check@2x",
+                                 "quillo@2x", "programicon", "hourglass0", "hourglass3"}) {
             const QString resource = QString(":/pictures/%1.xpm").arg(name);
             const QImage read = quillo::platform::picture(resource);
             QVERIFY2(!read.isNull(), name);
-            QCOMPARE(read.convertToFormat(QImage::Format_ARGB32), QImage(resource).convertToFormat(QImage::Format_ARGB32));
+            // The image reader takes "@2x" in a name for a device pixel ratio; only the pixels count here.
+            QImage expected = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+            expected.setDevicePixelRatio(1);
+            QCOMPARE(read.convertToFormat(QImage::Format_ARGB32), expected);
         }
     }
     void damagedPictureTextsGiveNoPicture_data()

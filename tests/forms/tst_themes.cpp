@@ -1,7 +1,8 @@
 // Light and dark desktops: system colours follow the palette, fixed ones stay, and every
-// text stays readable against what it is drawn on.
+// text and picture stays readable against what it is drawn on.
 #include "controls.h"
 #include "formstest.h"
+#include "pictures.h"
 #include "ui_Unit2.h"
 #include "ui_mesg.h"
 
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -64,6 +66,43 @@ void checkReadable()
     auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
     QVERIFY(contrast(picker->palette().color(QPalette::Text), picker->palette().color(QPalette::Base)) >= 4.5);
 }
+
+// The Exit and Hide pictures at 1x and 2x. Their navy and black parts keep their colours;
+// on a light desktop nothing else is drawn, on a dark one every pixel beside those parts
+// stands out from what the button shows around it, at rest (the window colour) and under
+// the mouse (the button face).
+void checkButtonPictures()
+{
+    const QPalette colours = Form1->palette();
+    const bool dark = colours.color(QPalette::Window).lightness() < 128;
+    for (const auto &[button, picture] : {std::pair{"SpeedButton1", "exit"}, std::pair{"SpeedButton2", "hide"}}) {
+        const QIcon icon = child<QToolButton>(Form1, button)->icon();
+        for (int ratio : {1, 2}) {
+            const QImage drawn = pictures::drawing(
+                QStringLiteral(":/pictures/%1%2.xpm").arg(picture, ratio == 2 ? "@2x" : ""));
+            const QImage shown = icon.pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(shown.size(), drawn.size());
+            int rim = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QString where = QStringLiteral("%1 at %2x, %3,%4").arg(picture).arg(ratio).arg(x).arg(y);
+                    const QRgb p = shown.pixel(x, y);
+                    if (pictures::opaque(drawn, x, y)) {
+                        QVERIFY2(p == drawn.pixel(x, y), qPrintable(where));
+                    } else if (dark && pictures::besideNavyOrBlack(drawn, x, y, ratio)) {
+                        const QColor c = QColor::fromRgba(p);
+                        QVERIFY2(qAlpha(p) == 255 && contrast(c, colours.color(QPalette::Window)) >= 3
+                                     && contrast(c, colours.color(QPalette::Button)) >= 3,
+                                 qPrintable(where + " " + c.name(QColor::HexArgb)));
+                        ++rim;
+                    } else {
+                        QVERIFY2(qAlpha(p) == 0, qPrintable(where));
+                    }
+                }
+            QVERIFY(!dark || rim > 0);
+        }
+    }
+}
 } // namespace
 
 class ThemesTest : public QObject {
@@ -92,6 +131,7 @@ private slots:
         QApplication::setPalette(palette);
         f->start("x");
         checkReadable();
+        checkButtonPictures();
     }
 
     // The desktop turns dark while the program runs.
@@ -102,6 +142,11 @@ private slots:
         QApplication::setPalette(darkPalette());
         QCoreApplication::processEvents();
         checkReadable();
+        checkButtonPictures();
+        // And light again: the rims go.
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        QCoreApplication::processEvents();
+        checkButtonPictures();
     }
 };
 
