@@ -45,6 +45,17 @@ class KeepingTest : public QObject {
         on.key("ctrl+End");
         on.run("xdotool", {"type", "--delay", "20", text});
     }
+    // The next start in folder, which quits at once with F4: what it showed is saved.
+    void startAgainAndQuit(const QString &folder) const
+    {
+        QTemporaryDir scripts;
+        Program next(*display, {}, false, withState(), startIn(scripts, folder));
+        const QString main = next.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->key("F4");
+        QVERIFY(next.finished());
+    }
     // The text a running copy keeps in its journal (a moment after typing paused) ends with
     // `tail`: what was typed reached that copy.
     bool journalEndsWith(qint64 pid, const QByteArray &tail) const
@@ -158,13 +169,9 @@ private slots:
         QVERIFY(quillo.finished());
         QCOMPARE(quillo.file("default.msg"), QByteArray("start"));
 
-        QTemporaryDir scripts;
-        Program next(*display, {}, false, withState(), startIn(scripts, quillo.dir()));
-        const QString nextMain = next.mainWindow();
-        QVERIFY(!nextMain.isEmpty());
-        display->activate(nextMain);
-        display->key("F4");
-        QVERIFY(next.finished());
+        startAgainAndQuit(quillo.dir());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(quillo.file("default.msg"), QByteArray("start typed words"));
         QCOMPARE(quillo.file("default.msg.bak"), QByteArray("start"));
         QCOMPARE(QDir(stateHome.path() + "/quillo").entryList(QDir::Files), QStringList());
@@ -188,13 +195,9 @@ private slots:
         QVERIFY(quillo.finished());
         QCOMPARE(quillo.process().exitCode(), 0);
 
-        QTemporaryDir scripts;
-        Program next(*display, {}, false, withState(), startIn(scripts, quillo.dir()));
-        const QString nextMain = next.mainWindow();
-        QVERIFY(!nextMain.isEmpty());
-        display->activate(nextMain);
-        display->key("F4");
-        QVERIFY(next.finished());
+        startAgainAndQuit(quillo.dir());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(quillo.file("default.msg"), QByteArray("kept"));
         QCOMPARE(quillo.file("default.msg.bak"), QByteArray("<missing>"));
     }
