@@ -127,10 +127,14 @@ const Wide *wideOf(const QByteArray &bytes, QString *text = nullptr)
     for (const Wide &wide : wideEncodings) {
         if (!bytes.startsWith(wide.mark) || bytes.size() % wide.unit != 0)
             continue;
-        // The decoder drops the mark.
+        // The decoder drops the mark. It lets some ill-formed units through (UTF-32 above
+        // U+10FFFF) as replacement characters, so well formed means: encoded again, the same.
         QStringDecoder decoder(wide.converter, QStringConverter::Flag::Stateless);
         QString decoded = decoder.decode(bytes);
         if (decoder.hasError())
+            continue;
+        QStringEncoder encoder(wide.converter, QStringConverter::Flag::WriteBom | QStringConverter::Flag::Stateless);
+        if (QByteArray(encoder.encode(decoded)) != bytes)
             continue;
         if (text)
             *text = std::move(decoded);
@@ -207,6 +211,10 @@ QByteArray encodeMessage(const QString &text, TextEncoding encoding)
                 out += '\r';
             out += char(b);
         }
+        // "ÿþ" and "þÿ" at the start are the bytes of a UTF-16 mark: such a text would come
+        // back as another one, so it is kept in UTF-8.
+        if (wideOf(out))
+            return encodeMessage(text, TextEncoding::Utf8);
         return out;
     }
     const QByteArray bytes = text.toUtf8();

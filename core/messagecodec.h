@@ -28,8 +28,8 @@ bool isWide(TextEncoding encoding);
 MessageText decodeMessage(QByteArray bytes, TextEncoding plain = TextEncoding::Utf8);
 
 // Editor text to file bytes: lines joined by CR LF. Windows-1252 text stays Windows-1252
-// as long as every character has a byte there; otherwise it becomes UTF-8. The wide
-// encodings write their byte-order mark first.
+// as long as every character has a byte there and its bytes do not open like a wide mark;
+// otherwise it becomes UTF-8. The wide encodings write their byte-order mark first.
 QByteArray encodeMessage(const QString &text, TextEncoding encoding);
 
 // The longest line of a file's bytes, in bytes, up to the first zero character: what the

@@ -147,6 +147,28 @@ private slots:
         QCOMPARE(quillo::encodeMessage(message.text + QChar(0xE9), message.encoding), savedWithEAcute);
     }
 
+    // Windows-1252 text that opens with "ÿþ" or "þÿ" has the bytes of a UTF-16 mark: where
+    // its bytes would read as UTF-16 it is saved as UTF-8, so that it comes back as itself.
+    void textThatWouldReadAsAMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TextEncoding>("saved");
+        QTest::newRow("ÿþ and an even count of bytes") << QString::fromUtf8("ÿþab") << TextEncoding::Utf8;
+        QTest::newRow("þÿ and an even count of bytes") << QString::fromUtf8("þÿ\nsecond line!") << TextEncoding::Utf8;
+        QTest::newRow("þÿ alone") << QString::fromUtf8("þÿ") << TextEncoding::Utf8;
+        QTest::newRow("ÿþ and an odd count of bytes: no UTF-16") << QString::fromUtf8("ÿþ and more")
+                                                                 << TextEncoding::Windows1252;
+    }
+    void textThatWouldReadAsAMark()
+    {
+        QFETCH(QString, text);
+        QFETCH(TextEncoding, saved);
+        const quillo::MessageText again
+            = quillo::decodeMessage(quillo::encodeMessage(text, TextEncoding::Windows1252));
+        QCOMPARE(again.text, text);
+        QCOMPARE(again.encoding, saved);
+    }
+
     void everyByteComesBack()
     {
         QByteArray all;

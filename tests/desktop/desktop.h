@@ -463,6 +463,21 @@ public:
                 return id;
         return {};
     }
+    // Right-clicks the program's icon in the panel and waits, however long a busy machine
+    // takes, until its menu ("Show", a separator, "Exit") is on the screen.
+    bool openTrayMenu() const
+    {
+        const QStringList before = m_display.visibleWindowsOf(pid());
+        const QRect icon = m_display.geometry(trayIcon());
+        m_display.run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
+                                  "click", "3"});
+        return waitFor([&] {
+            for (const QString &id : m_display.visibleWindowsOf(pid()))
+                if (!before.contains(id))
+                    return true;
+            return false;
+        }, 10000);
+    }
     bool finished(int timeoutMs = 5000)
     {
         return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs * timeScale());

@@ -300,8 +300,7 @@ private slots:
         const QPoint hideButton = display->geometry(main).topLeft() + QPoint(396, 14);
         click(hideButton);
         QVERIFY(waitFor([&] { return !visible(quillo, main); }));
-        click(display->geometry(tray).center(), 3);
-        QThread::msleep(500);
+        QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
         display->key("Up");
         display->key("Up");
         display->key("Return");

@@ -206,11 +206,7 @@ private slots:
         display->activate(main);
         display->key("Tab");
         display->run("xdotool", {"type", "--delay", "20", "lost"});
-        const QRect icon = display->geometry(quillo.trayIcon());
-        display->run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
-                                 "click", "3"});
-        // The menu opens at the pointer: "Show", a separator, "Exit".
-        QThread::msleep(500);
+        QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
         display->key("Up");
         display->key("Return");
         QVERIFY(quillo.finished());

@@ -186,10 +186,7 @@ private slots:
         QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
         typeIntoMessage(*display, main, " lost");
         QThread::msleep(3500); // long enough for the journal to be written
-        const QRect icon = display->geometry(quillo.trayIcon());
-        display->run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
-                                 "click", "3"});
-        QThread::msleep(500);
+        QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
         display->key("Up");
         display->key("Return");
         QVERIFY(quillo.finished());

@@ -196,6 +196,20 @@ class TrayTest : public QObject {
                     && waitFor([&] { return !display.windowsByClass("xfce4-panel").isEmpty(); });
             QThread::msleep(1000); // the plugins settle
         }
+        // Right-clicks the icon and waits for the panel's menu to be on the screen, however
+        // long a busy machine takes to map it.
+        bool openMenu(const QRect &icon) const
+        {
+            auto shown = [&] {
+                return display.output("xdotool", {"search", "--onlyvisible", "--class", "xfce4-panel"})
+                    .split('\n', Qt::SkipEmptyParts).size();
+            };
+            const qsizetype before = shown();
+            display.click(icon.center(), 3);
+            const bool opened = waitFor([&] { return shown() > before; }, 10000);
+            QThread::msleep(200); // its items are laid out once it is mapped
+            return opened;
+        }
         // The hourglass in the panel: its maroon cap and navy base, found on the screen.
         QRect icon() const
         {
@@ -480,8 +494,7 @@ private slots:
         QRect icon;
         QVERIFY(waitFor([&] { icon = xfce.icon(); return !icon.isEmpty(); }));
 
-        xfce.display.click(icon.center(), 3);
-        QThread::msleep(700);
+        QVERIFY2(xfce.openMenu(icon), "the panel's menu did not open");
         xfce.display.key("Down");
         xfce.display.key("Return"); // Show
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the panel's menu did not bring the program back");
@@ -489,8 +502,7 @@ private slots:
         xfce.display.activate(main);
         xfce.display.key("Tab");
         xfce.display.run("xdotool", {"type", "--delay", "20", "lost"});
-        xfce.display.click(icon.center(), 3);
-        QThread::msleep(700);
+        QVERIFY2(xfce.openMenu(icon), "the panel's menu did not open");
         xfce.display.key("Down");
         xfce.display.key("Down");
         xfce.display.key("Return"); // Exit, past the separator
