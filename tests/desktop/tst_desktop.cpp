@@ -442,16 +442,17 @@ private slots:
         QVERIFY(!main.isEmpty());
         display->activate(main);
         display->key("F4");
-        QVERIFY2(answerErrorBox(quillo), "no save box");
-        QVERIFY2(!quillo.mainWindow(2000).isEmpty(), "the program ended after the failed save");
+        // Nothing typed, nothing to lose: the program ends as usual and leaves the file.
+        QVERIFY2(quillo.finished(), "the program stayed after F4");
+        QCOMPARE(quillo.process().exitCode(), 0);
         struct stat st = {};
         QCOMPARE(lstat(QFile::encodeName(QDir(quillo.dir()).filePath("default.msg")).constData(), &st), 0);
         QVERIFY(kind == "FIFO" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
     }
 
     // As an ordinary user, a message file that cannot be read (mode 200): the start shows
-    // the load box, F4 does not put " New message" in its place but shows the save box and
-    // keeps the program; a text the user typed then replaces it.
+    // the load box, F4 does not put " New message" in its place and ends the program; at a
+    // later start a text the user typed replaces it.
     void unreadableFileIsNotReplaced()
     {
         QTemporaryDir scripts, home, runtime;
