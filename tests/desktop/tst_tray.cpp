@@ -200,8 +200,10 @@ class TrayTest : public QObject {
         // long a busy machine takes to map it.
         bool openMenu(const QRect &icon) const
         {
+            // The panel's menu is a window of its own straight below the root.
             auto shown = [&] {
-                return display.output("xdotool", {"search", "--onlyvisible", "--class", "xfce4-panel"})
+                return display.output("sh", {"-c", "for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do "
+                                                   "xwininfo -id $w | grep -q IsViewable && echo $w; done"})
                     .split('\n', Qt::SkipEmptyParts).size();
             };
             const qsizetype before = shown();
