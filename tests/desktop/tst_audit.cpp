@@ -359,8 +359,10 @@ private slots:
 
         const QString message = quillo.windowNamed("Form2", 12000);
         QVERIFY(!message.isEmpty());
-        // A dark panel with light text on it, in the navy rim.
-        QCOMPARE(display->pixel(messageWindow.x(), messageWindow.y()), QString("0,0,128"));
+        // A dark panel with light text on it, in the navy rim (painted a moment after the
+        // window is mapped, on a busy machine).
+        QVERIFY2(waitFor([&] { return display->pixel(messageWindow.x(), messageWindow.y()) == "0,0,128"; }),
+                 qPrintable(display->pixel(messageWindow.x(), messageWindow.y())));
         const QString ground = display->pixel(messageMemo.right() - 10, messageMemo.bottom() - 10);
         QVERIFY2(lightness(ground) < 0.3, qPrintable(ground));
         double brightest = 0;
