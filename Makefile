@@ -25,6 +25,9 @@ TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xa
   clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 dpkg-dev \
   dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev trayer
 
+#   and the tiling window managers: i3, and sway with XWayland and wtype for its keyboard
+TEST_PACKAGES += i3-wm sway xwayland wtype
+
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint bench package windows test-windows deps-build deps-test clean

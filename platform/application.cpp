@@ -22,12 +22,28 @@ char platformOption[] = "-platform";
 QByteArray chosenPlatform;
 char *programArgv[4];
 
-// On Windows the main window carries the program's taskbar button itself; elsewhere a
-// window of its own stands for the program there.
+// Whether a window of its own stands for the program on the taskbar: one pixel in a corner,
+// where a panel covers it. On Windows the main window carries the taskbar button itself.
+// Wayland compositors place windows themselves, and tiling window managers make every
+// window a tile or a box of their own least size: there that window would be an empty box
+// on the screen, and those desktops have no taskbar of their own anyway. The main window
+// carries the entry of whatever panel lists windows there.
+bool entryWindowFits()
+{
 #ifdef Q_OS_WIN
-constexpr bool proxyEntry = false;
+    return false;
 #else
-constexpr bool proxyEntry = true;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !x11::tilesWindows();
+#endif
+}
+
+// Windows gives the program's windows taskbar buttons of their own unless they have an
+// owner, shown or not. Elsewhere a hidden owner would only hide the main window from the
+// panels that leave out the windows of others.
+#ifdef Q_OS_WIN
+constexpr bool hiddenOwner = true;
+#else
+constexpr bool hiddenOwner = false;
 #endif
 
 // The keys down at this moment, by the scan codes key events carry.
@@ -72,6 +88,7 @@ Application::Application(int &, char **argv)
     // Minimising the taskbar entry sends the program to the notification area, closing
     // it closes the main window, and activating it activates the last active window.
     m_barButton = new BarButton;
+    m_entryWindow = entryWindowFits();
     connect(m_barButton, &BarButton::minimiseRequested, this, &Application::minimize);
     connect(m_barButton, &BarButton::closeRequested, this, [this] {
         if (m_mainForm)
@@ -118,15 +135,15 @@ QWidget *Application::owner() const
 
 void Application::showTaskbarEntry()
 {
-    if constexpr (proxyEntry)
+    if (m_entryWindow)
         m_barButton->show();
-    else
-        m_barButton->winId(); // the hidden owner of the program's windows
+    else if constexpr (hiddenOwner)
+        m_barButton->winId();
 }
 
 QWidget *Application::taskbarEntry() const
 {
-    if constexpr (proxyEntry)
+    if (m_entryWindow)
         return m_barButton;
     if (m_taskbarWindow && m_taskbarWindow->isVisible())
         return m_taskbarWindow.data();
@@ -174,7 +191,7 @@ void Application::minimize()
         }
     }
     // Left minimised while hidden: clearing the state now would map it again.
-    if constexpr (proxyEntry)
+    if (m_entryWindow)
         m_barButton->hide();
     emit minimized();
 }
@@ -185,7 +202,7 @@ void Application::restore()
     m_heldKeys = keysDown();
     if (m_minimized) {
         m_minimized = false;
-        if constexpr (proxyEntry)
+        if (m_entryWindow)
             m_barButton->showNormal();
         for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
             if (!window)
@@ -282,17 +299,19 @@ bool Application::isHeldKey(QEvent *event)
 
 void Application::placeOnTaskbar(QWidget *window)
 {
-    if constexpr (proxyEntry) {
+    if (m_entryWindow) {
         x11::skipTaskbar(window);
         return;
     }
-    // Owned windows have no taskbar button: the main window gets one, and so does a box
-    // that comes before it (at start-up), or the program could not be found while it asks.
+    // The main window is on the taskbar, and so is a box that comes before it (at
+    // start-up), or the program could not be found while it asks; no other window is.
     const bool mainShown = m_mainForm && m_mainForm->isVisible();
     const bool box = window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet; // a window-modal one
     if (window == m_mainForm || (box && !mainShown && !m_minimized)) {
         win32::showOnTaskbar(window);
         m_taskbarWindow = window;
+    } else {
+        x11::skipTaskbar(window); // Windows: an owned window has no button anyway
     }
 }
 

@@ -32,12 +32,12 @@ public:
 
     // Windows of the program are children of this window: they get no taskbar entries
     // of their own and are destroyed with the application. It stands for the program on
-    // the taskbar where the main window does not (everywhere but Windows).
+    // the taskbar where the main window does not (the stacking desktops of X).
     QWidget *owner() const;
     // Puts the program on the taskbar, before its first window shows.
     void showTaskbarEntry();
-    // The window whose entry the taskbar shows for the program: the owner, or on Windows
-    // the main window, or a box that came before it.
+    // The window whose entry the taskbar shows for the program: the owner, or (on Windows,
+    // Wayland and tiling window managers) the main window, or a box that came before it.
     QWidget *taskbarEntry() const;
     void setMainForm(QWidget *form) { m_mainForm = form; }
     QWidget *mainForm() const { return m_mainForm.data(); }
@@ -90,8 +90,9 @@ private:
     int m_flashTime = 0;
     bool m_caretResting = false;
     BarButton *m_barButton = nullptr;
+    bool m_entryWindow = false; // the bar button is the taskbar entry
     QPointer<QWidget> m_mainForm;
-    QPointer<QWidget> m_taskbarWindow; // Windows: the one with the button
+    QPointer<QWidget> m_taskbarWindow; // the one with the entry, where the bar button is not
     QPointer<QWidget> m_lastActive;
     QList<QPointer<QWidget>> m_hidden;
     bool m_minimized = false;

@@ -13,8 +13,9 @@ BarButton::BarButton()
     setObjectName(QStringLiteral("BarButton"));
     setAttribute(Qt::WA_QuitOnClose, false);
     // One pixel in the primary screen's bottom-right corner, where a panel usually
-    // covers it; window managers keep windows on the screen.
-    resize(1, 1);
+    // covers it; window managers keep windows on the screen. Of a fixed size, so that a
+    // tiling window manager floats it rather than make it a tile.
+    setFixedSize(1, 1);
 }
 
 void BarButton::showEvent(QShowEvent *event)

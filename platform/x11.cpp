@@ -30,12 +30,17 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
     return atom;
 }
 
-xcb_connection_t *connectionOf(QWidget *window)
+xcb_connection_t *connection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+xcb_connection_t *connectionOf(QWidget *window)
+{
+    return window->windowHandle() ? connection() : nullptr;
 }
 
 } // namespace
@@ -76,6 +81,19 @@ std::vector<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t windo
     }
     free(reply);
     return values;
+}
+
+QByteArray text(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr);
+    QByteArray value;
+    if (reply && reply->format == 8)
+        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    free(reply);
+    return value;
 }
 
 bool supported(xcb_connection_t *connection, xcb_atom_t feature)
@@ -190,6 +208,22 @@ void flush()
         xcb_flush(connection);
 }
 
+bool tilesWindows()
+{
+    xcb_connection_t *x = connection();
+    if (!x)
+        return false;
+    // The window manager names itself on a window of its own, which the root names.
+    static const xcb_atom_t check = internAtom(x, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t name = internAtom(x, "_NET_WM_NAME");
+    const std::vector<uint32_t> manager = cardinals(x, rootOf(x), check, 1);
+    if (manager.empty())
+        return false;
+    // i3, and the one wlroots compositors (sway among them) run for their XWayland.
+    const QByteArray managerName = text(x, manager.front(), name);
+    return managerName == "i3" || managerName == "wlroots wm";
+}
+
 QSet<quint32> keysDown()
 {
     QSet<quint32> down;
@@ -215,6 +249,7 @@ std::optional<Frame> frame(QWidget *) { return std::nullopt; }
 void keepAbove(QWidget *, bool) {}
 void lower(QWidget *) {}
 void flush() {}
+bool tilesWindows() { return false; }
 QSet<quint32> keysDown() { return {}; }
 #endif
 

@@ -35,6 +35,11 @@ void lower(QWidget *window);
 // runs: a window shown before more start-up work is mapped while that work goes on.
 void flush();
 
+// Whether the window manager lays windows out whatever size they ask for: as tiles, or
+// floating, but never smaller than a box of its own (i3; the X window manager of wlroots
+// compositors, sway's among them). False outside X11.
+bool tilesWindows();
+
 // The keys the X server holds down at this moment, by key code (a key event's native
 // scan code). Empty outside X11.
 QSet<quint32> keysDown();

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -17,6 +20,9 @@
 
 #include <xcb/xcb.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -42,13 +48,28 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000
     return true;
 }
 
+// The window managers a display can run: the stacking openbox, and the tiling i3 (on X)
+// and sway (a Wayland compositor, with XWayland for X programs).
+enum class WindowManager { Openbox, I3, Sway };
+
 class Display {
 public:
     // Starts Xvfb on a free display, openbox and, when asked, tint2.
-    explicit Display(bool withPanel = true)
+    explicit Display(bool withPanel = true) : Display(WindowManager::Openbox, withPanel) {}
+    // With i3 the panel is i3's own bar with its notification area. Sway runs without a
+    // screen, as the ordinary user 65534 (it refuses to start as root), with a session bus of its own
+    // for its bar's notification area (StatusNotifierItem): every program started on it,
+    // the helpers of run() too, is that user's. Its X server is XWayland, which only that
+    // user may use, so the looks over our own X connection are not there: the window
+    // manager's tree (windowTree()) is.
+    explicit Display(WindowManager manager, bool withPanel = true) : m_manager(manager)
     {
         m_runtime.setAutoRemove(true);
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (manager == WindowManager::Sway) {
+            startSway(withPanel);
+            return;
+        }
         // The server picks a display no other server holds and writes its number to
         // standard output (-displayfd 1), so runs side by side never collide.
         auto xvfb = std::make_unique<QProcess>();
@@ -82,6 +103,17 @@ public:
         // requests: a window mapped in between stays unmapped for good. It runs its
         // start-up command once it is ready, so wait for that instead.
         const QString ready = m_runtime.filePath(QStringLiteral("wm-ready"));
+        if (manager == WindowManager::I3) {
+            // A configuration of our own: no bar unless asked, no first-start wizard.
+            const QString config = m_runtime.filePath(QStringLiteral("i3.conf"));
+            writeFile(config, QStringLiteral("# i3 config file (v4)\nfont pango:DejaVu Sans 8\nexec touch %1\n%2")
+                                  .arg(ready, withPanel ? "bar {\n    workspace_buttons no\n}\n" : ""));
+            startDaemon("i3", {"-c", config});
+            waitFor([&] { return QFile::exists(ready); }, 20000);
+            if (withPanel) // the bar's notification area is there once it owns the tray's selection
+                waitFor([&] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; }, 10000);
+            return;
+        }
         startDaemon("openbox", {"--startup", "touch " + ready});
         waitFor([&] { return QFile::exists(ready); }, 20000);
         if (withPanel) {
@@ -129,7 +161,19 @@ public:
         env.remove("QT_QPA_PLATFORM");
         env.remove("SESSION_MANAGER");
         env.insert("LC_ALL", "C.UTF-8");
+        env.insert(m_session);
         return env;
+    }
+
+    // The user the desktop's programs run as, when it is not ours; -1 otherwise.
+    int user() const { return m_user; }
+    // How to start a program as the desktop's user.
+    std::pair<QString, QStringList> command(const QString &program, const QStringList &args) const
+    {
+        if (m_user < 0)
+            return {program, args};
+        const QString id = QString::number(m_user);
+        return {"setpriv", QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups", program} + args};
     }
 
     // Runs a command on this display; exit code and standard output.
@@ -137,7 +181,8 @@ public:
     {
         QProcess p;
         p.setProcessEnvironment(environment());
-        p.start(program, args);
+        const auto [asUser, asUserArgs] = command(program, args);
+        p.start(asUser, asUserArgs);
         if (!p.waitForFinished(10000)) {
             p.kill();
             p.waitForFinished();
@@ -293,7 +338,40 @@ public:
         std::free(image);
         return found;
     }
-    void key(const QString &keys) const { run("xdotool", {"key", keys}); }
+    // Keys as xdotool names them ("F2", "ctrl+a"); on sway through its virtual keyboard.
+    void key(const QString &keys) const
+    {
+        if (m_manager != WindowManager::Sway) {
+            run("xdotool", {"key", keys});
+            return;
+        }
+        QStringList modifiers = keys.split('+');
+        const QString last = modifiers.takeLast();
+        QStringList args;
+        for (const QString &modifier : std::as_const(modifiers))
+            args << "-M" << modifier;
+        args << "-k" << last;
+        for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+            args << "-m" << *it;
+        run("wtype", args);
+    }
+    // Types text at a person's pace into the window that has the keyboard.
+    void type(const QString &text) const
+    {
+        if (m_manager == WindowManager::Sway)
+            run("wtype", {"-d", "40", text});
+        else
+            run("xdotool", {"type", "--delay", "40", text});
+    }
+    // The tiling window manager's tree of outputs, workspaces and windows (i3's IPC, which
+    // sway speaks too); empty under openbox.
+    QJsonObject windowTree() const
+    {
+        if (m_manager == WindowManager::Openbox)
+            return {};
+        const QString client = m_manager == WindowManager::I3 ? "i3-msg" : "swaymsg";
+        return QJsonDocument::fromJson(output(client, {"-t", "get_tree"}).toUtf8()).object();
+    }
     // Moves the pointer there and clicks `count` times with a person's pace.
     void click(QPoint at, int button = 1, int count = 1) const
     {
@@ -323,21 +401,111 @@ private:
         p->setProcessEnvironment(env);
         p->setStandardOutputFile(QProcess::nullDevice());
         p->setStandardErrorFile(QProcess::nullDevice());
-        p->start(program, args);
+        const auto [asUser, asUserArgs] = command(program, args);
+        p->start(asUser, asUserArgs);
         p->waitForStarted(3000);
         m_processes.push_back(std::move(p));
     }
 
+    static void writeFile(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text.toUtf8());
+    }
+
+    // Sway without a screen (and the pixel renderer: no graphics card here), as the user
+    // 65534 in folders of its own; it tells its environment, XWayland's display among it,
+    // to a file from its start-up command.
+    void startSway(bool withPanel)
+    {
+        m_user = 65534;
+        m_home.setAutoRemove(true);
+        for (const QTemporaryDir *dir : {&m_runtime, &m_home}) {
+            if (chown(QFile::encodeName(dir->path()).constData(), uid_t(m_user), gid_t(m_user)) != 0)
+                return;
+        }
+        const QString bus = m_runtime.filePath(QStringLiteral("bus"));
+        m_session.insert("HOME", m_home.path());
+        m_session.insert("XDG_SESSION_TYPE", "wayland");
+        m_session.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus);
+        startDaemon("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus});
+        if (!waitFor([&] { return QFile::exists(bus); }, 10000))
+            return;
+
+        const QString told = m_runtime.filePath(QStringLiteral("session.env"));
+        const QString config = m_runtime.filePath(QStringLiteral("sway.conf"));
+        writeFile(config, QStringLiteral("output HEADLESS-1 resolution 1280x800\nexec env > %1.new && mv %1.new %1\n%2")
+                              .arg(told, withPanel ? "bar {\n    position bottom\n}\n" : ""));
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::ReadOther);
+        startDaemon("sway", {"-c", config}, [](QProcessEnvironment &env) {
+            env.remove("DISPLAY");
+            env.insert("WLR_BACKENDS", "headless");
+            env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+            env.insert("WLR_RENDERER", "pixman");
+        });
+        if (!waitFor([&] { return QFile::exists(told); }, 20000))
+            return;
+        QFile file(told);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QString entry = QString::fromLocal8Bit(line);
+            const QString variable = entry.section('=', 0, 0);
+            if (variable == "DISPLAY" || variable == "WAYLAND_DISPLAY" || variable == "SWAYSOCK")
+                m_session.insert(variable, entry.section('=', 1));
+        }
+        if (!m_session.contains("WAYLAND_DISPLAY") || !m_session.contains("SWAYSOCK"))
+            return;
+        bool ok = false;
+        const int number = m_session.value("DISPLAY").mid(1).toInt(&ok);
+        if (!ok)
+            return;
+        m_session.remove("DISPLAY"); // environment() names it
+        // A screenless seat has no keyboard, and a client gets none until one comes: a
+        // virtual keyboard that came for one key alone would be gone again before XWayland
+        // had set it up. One stays for good (wtype asleep), and each key press joins it.
+        startDaemon("wtype", {"-s", "1000000000"});
+        waitFor([&] {
+            const QJsonArray seats = QJsonDocument::fromJson(output("swaymsg", {"-t", "get_seats"}).toUtf8()).array();
+            return std::any_of(seats.begin(), seats.end(), [](const QJsonValue &seat) {
+                return seat["capabilities"].toInt() & 2; // a keyboard
+            });
+        });
+        if (withPanel) {
+            // The bar's notification area is there once it watches for items.
+            waitFor([&] {
+                return output("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                            "string:org.kde.StatusNotifierWatcher"})
+                    .contains("boolean true");
+            }, 10000);
+        }
+        m_number = number;
+    }
+
     xcb_atom_t atom(const char *name) const
     {
+        if (!m_x)
+            return XCB_ATOM_NONE;
         xcb_intern_atom_reply_t *reply =
             xcb_intern_atom_reply(m_x, xcb_intern_atom(m_x, 0, uint16_t(qstrlen(name)), name), nullptr);
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
     }
+    xcb_window_t selectionOwner(const char *selection) const
+    {
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(m_x, xcb_get_selection_owner(m_x, atom(selection)), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return owner;
+    }
     QByteArray propertyBytes(xcb_window_t w, xcb_atom_t property) const
     {
+        if (!m_x)
+            return {};
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
             m_x, xcb_get_property(m_x, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
         QByteArray value;
@@ -350,6 +518,8 @@ private:
     // Every window below `parent`, depth first, bottom of the stack first.
     void walk(xcb_window_t parent, const std::function<void(xcb_window_t)> &visit) const
     {
+        if (!m_x)
+            return;
         xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, parent), nullptr);
         if (!tree)
             return;
@@ -363,10 +533,14 @@ private:
         }
     }
 
+    WindowManager m_manager;
+    int m_user = -1;
     int m_number = -1;
     xcb_connection_t *m_x = nullptr;
     xcb_window_t m_root = 0;
     QTemporaryDir m_runtime;
+    QTemporaryDir m_home;
+    QProcessEnvironment m_session; // what the desktop's programs need besides environment()
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
@@ -404,13 +578,20 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_dir.path());
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (display.user() >= 0) { // the folder is the desktop user's, as its own files are
+            for (const QString &path : {m_dir.path(), m_dir.filePath("default.msg")})
+                if (QFile::exists(path) && chown(QFile::encodeName(path).constData(), uid_t(display.user()),
+                                                  gid_t(display.user())) != 0)
+                    qWarning("cannot give %s to the desktop's user", qPrintable(path));
+        }
         const QString suppressions = qEnvironmentVariable("QUILLO_VALGRIND");
-        if (suppressions.isEmpty())
-            m_process.start(program, arguments);
-        else
-            m_process.start("valgrind", {"--error-exitcode=1", "--leak-check=full", "--show-leak-kinds=definite",
-                                         "--errors-for-leak-kinds=definite", "--num-callers=30",
-                                         "--suppressions=" + suppressions, program});
+        const auto [command, commandArgs] =
+            suppressions.isEmpty()
+                ? display.command(program, arguments)
+                : display.command("valgrind", {"--error-exitcode=1", "--leak-check=full", "--show-leak-kinds=definite",
+                                               "--errors-for-leak-kinds=definite", "--num-callers=30",
+                                               "--suppressions=" + suppressions, program});
+        m_process.start(command, commandArgs);
         m_process.waitForStarted(5000);
     }
     ~Program()
@@ -455,12 +636,13 @@ public:
         }, timeoutMs);
         return found;
     }
-    // The program's icon in the panel's notification area.
+    // The program's icon in the panel's notification area (tint2's, or i3's bar's).
     QString trayIcon() const
     {
-        for (const QString &panel : m_display.windowsByClass("tint2"))
-            for (const QString &id : m_display.descendantsOfClass(panel, "quillo"))
-                return id;
+        for (const char *panelClass : {"tint2", "i3bar"})
+            for (const QString &panel : m_display.windowsByClass(panelClass))
+                for (const QString &id : m_display.descendantsOfClass(panel, "quillo"))
+                    return id;
         return {};
     }
     // Right-clicks the program's icon in the panel and waits, however long a busy machine
