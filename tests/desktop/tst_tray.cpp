@@ -198,19 +198,37 @@ class TrayTest : public QObject {
         }
         // Right-clicks the icon and waits for the panel's menu to be on the screen, however
         // long a busy machine takes to map it.
-        bool openMenu(const QRect &icon) const
+        QRect openMenu(const QRect &icon) const
         {
-            // The panel's menu is a window of its own straight below the root.
+            // The panel's menu is a window of its own straight below the root. It fills in
+            // its items over D-Bus once it is open: it is ready when it is on the screen, of
+            // a menu's height, and its size stays put.
             auto shown = [&] {
-                return display.output("sh", {"-c", "for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do "
-                                                   "xwininfo -id $w | grep -q IsViewable && echo $w; done"})
-                    .split('\n', Qt::SkipEmptyParts).size();
+                QStringList ids;
+                const QString listed = display.output(
+                    "sh", {"-c", "for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do "
+                                 "xwininfo -id $w | grep -q IsViewable && echo $w; done"});
+                for (const QString &hex : listed.split('\n', Qt::SkipEmptyParts))
+                    ids << QString::number(hex.toULongLong(nullptr, 0)); // from 0x...
+                return ids;
             };
-            const qsizetype before = shown();
+            const QStringList before = shown();
             display.click(icon.center(), 3);
-            const bool opened = waitFor([&] { return shown() > before; }, 10000);
-            QThread::msleep(200); // its items are laid out once it is mapped
-            return opened;
+            QHash<QString, QRect> last;
+            QRect menu;
+            waitFor([&] {
+                for (const QString &id : shown()) {
+                    if (before.contains(id))
+                        continue;
+                    const QRect now = display.geometry(id);
+                    if (now == last.value(id) && now.height() >= 40 && now.x() >= 0 && now.y() >= 0)
+                        menu = now;
+                    last.insert(id, now);
+                }
+                QThread::msleep(250);
+                return !menu.isEmpty();
+            }, 10000);
+            return menu;
         }
         // The hourglass in the panel: its maroon cap and navy base, found on the screen.
         QRect icon() const
@@ -496,18 +514,19 @@ private slots:
         QRect icon;
         QVERIFY(waitFor([&] { icon = xfce.icon(); return !icon.isEmpty(); }));
 
-        QVERIFY2(xfce.openMenu(icon), "the panel's menu did not open");
-        xfce.display.key("Down");
-        xfce.display.key("Return"); // Show
+        // Its first item, "Show", clicked.
+        QRect menu = xfce.openMenu(icon);
+        QVERIFY2(!menu.isEmpty(), "the panel's menu did not open");
+        xfce.display.click(QPoint(menu.center().x(), menu.top() + 15));
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the panel's menu did not bring the program back");
 
         xfce.display.activate(main);
         xfce.display.key("Tab");
         xfce.display.run("xdotool", {"type", "--delay", "20", "lost"});
-        QVERIFY2(xfce.openMenu(icon), "the panel's menu did not open");
-        xfce.display.key("Down");
-        xfce.display.key("Down");
-        xfce.display.key("Return"); // Exit, past the separator
+        // Its last item, "Exit", past the separator, clicked.
+        menu = xfce.openMenu(icon);
+        QVERIFY2(!menu.isEmpty(), "the panel's menu did not open");
+        xfce.display.click(QPoint(menu.center().x(), menu.bottom() - 15));
         QVERIFY2(quillo.finished(), "Exit in the panel's menu did not end the program");
         QCOMPARE(quillo.process().exitCode(), 0);
         QCOMPARE(quillo.file("default.msg"), QByteArray("kept"));
