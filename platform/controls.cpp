@@ -126,7 +126,7 @@ QPixmap glyph(const QString &resource)
 namespace {
 class PixelIconEngine final : public QIconEngine {
 public:
-    PixelIconEngine(const QPixmap &normal, const QPixmap &doubled) : m_normal(normal), m_doubled(doubled) {}
+    PixelIconEngine(QPixmap normal, QPixmap doubled) : m_normal(std::move(normal)), m_doubled(std::move(doubled)) {}
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {

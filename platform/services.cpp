@@ -186,7 +186,8 @@ protected:
             return;
         }
         m_typed = typed;
-        QDialog::accept();
+        // Past QFileDialog's own accept(), which refuses names of files that do not exist.
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
     }
 
 private:
