@@ -1,6 +1,8 @@
 // Choosing the files to run and opening them once per choice when the reminder fires.
 #include "formstest.h"
 
+#include <QDir>
+
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -74,7 +76,8 @@ private slots:
             f->dialogs.answers.push_back(files.isEmpty() ? FileDialogResult{} : chose(files));
             Form1->PrepareForRunExecute();
         }
-        QCOMPARE(caption(), shown);
+        // A path as the system writes it: C:\... on Windows.
+        QCOMPARE(caption(), shown.startsWith(u'/') ? QDir::toNativeSeparators(shown) : shown);
     }
 
     void opensEachChoiceOnce()
@@ -114,7 +117,7 @@ private slots:
         Form1->PrepareForRunExecute(); // cancelled again
         fire(*f);
         QCOMPARE(f->opener.paths(), QStringList{"/t/a.txt"});
-        QCOMPARE(caption(), QString("/t/a.txt"));
+        QCOMPARE(caption(), QDir::toNativeSeparators("/t/a.txt"));
     }
 
     // The reminder fires while the user is still choosing: the choice in effect is opened,
