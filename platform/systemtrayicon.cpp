@@ -189,12 +189,6 @@ void SystemTrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
         break;
     case QSystemTrayIcon::Context: {
         const std::optional<QPoint> point = std::exchange(requestedMenuPoint, std::nullopt);
-#ifndef Q_OS_WIN
-        // Qt also reports a host showing the exported menu itself as Context: that menu is
-        // up already, and a second one of ours would take the mouse from it.
-        if (!point)
-            break;
-#endif
         emit rightButtonReleased(point ? fromDevicePixels(*point) : QCursor::pos());
         break;
     }

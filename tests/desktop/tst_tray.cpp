@@ -514,6 +514,12 @@ private slots:
         QRect icon;
         QVERIFY(waitFor([&] { icon = xfce.icon(); return !icon.isEmpty(); }));
 
+        // The panel's task list repaints a moment after the windows went: until then the
+        // program's icon on its button counts among the navy and maroon, and a click in the
+        // middle of both lands on the panel itself.
+        QVERIFY2(waitFor([&] { icon = xfce.icon(); return icon.width() <= 32 && icon.height() <= 32; }),
+                 "more than the hourglass was taken for it");
+
         // Its first item, "Show", clicked.
         QRect menu = xfce.openMenu(icon);
         QVERIFY2(!menu.isEmpty(), "the panel's menu did not open");
