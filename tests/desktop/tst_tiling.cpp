@@ -187,7 +187,9 @@ private slots:
             for (const ManagedWindow &window : managedWindows(display))
                 if (isQuillos(window) && formOf(window.name) == "message") {
                     QCOMPARE(window.place.size(), QSize(527, 223));
-                    QCOMPARE(display.pixel(window.place.x(), window.place.y()), QString("0,0,128"));
+                    // Navy at its corner, once painted (a moment after it is mapped).
+                    QVERIFY2(waitFor([&] { return display.pixel(window.place.x(), window.place.y()) == "0,0,128"; }),
+                             qPrintable(display.pixel(window.place.x(), window.place.y())));
                 }
         }
     }
