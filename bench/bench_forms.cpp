@@ -36,35 +36,35 @@ private slots:
     {
         Fixture f;
         f.start("x");
-        child<QTimer>(Form1, "Timer1")->stop();
+        child<QTimer>(f.mainWindow(), "clock")->stop();
         f.clock.now = QTime(9, 0, 0);
-        QBENCHMARK { Form1->Timer1Timer(); }
-        QVERIFY(!Form2->isVisible());
+        QBENCHMARK { f.mainWindow()->onClockTick(); }
+        QVERIFY(!f.messageWindow()->isVisible());
     }
 
     void tickFiring()
     {
         Fixture f;
         f.start("Meeting in room 4\r\nbring the slides");
-        child<QTimer>(Form1, "Timer1")->stop();
-        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
+        child<QTimer>(f.mainWindow(), "clock")->stop();
+        child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
         QBENCHMARK {
-            Form2->hide();
-            Form1->Timer1Timer();
+            f.messageWindow()->hide();
+            f.mainWindow()->onClockTick();
         }
-        QVERIFY(Form2->isVisible());
+        QVERIFY(f.messageWindow()->isVisible());
     }
 
     void firingWithTenMegabytes()
     {
         Fixture f;
         f.start("x");
-        child<QTimer>(Form1, "Timer1")->stop();
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
-        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
+        child<QTimer>(f.mainWindow(), "clock")->stop();
+        child<QPlainTextEdit>(f.mainWindow(), "messageEdit")->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
+        child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
-        QBENCHMARK_ONCE { Form1->Timer1Timer(); }
+        QBENCHMARK_ONCE { f.mainWindow()->onClockTick(); }
     }
 
     // What start-up does with a 10 MB message: read, decode and show it in the editor.
@@ -72,9 +72,9 @@ private slots:
     {
         Fixture f;
         f.start(tenMegabytes());
-        child<QTimer>(Form1, "Timer1")->stop();
-        QBENCHMARK_ONCE { Form1->FormCreate(); }
-        QVERIFY(Form1->messageText().size() > 9'000'000);
+        child<QTimer>(f.mainWindow(), "clock")->stop();
+        QBENCHMARK_ONCE { f.mainWindow()->loadMessage(); }
+        QVERIFY(f.mainWindow()->messageText().size() > 9'000'000);
     }
 
     // What F4 does with a 10 MB message: encode it and save it safely.
@@ -82,8 +82,8 @@ private slots:
     {
         Fixture f;
         f.start(tenMegabytes());
-        child<QTimer>(Form1, "Timer1")->stop();
-        QBENCHMARK_ONCE { Form1->FormClose(); }
+        child<QTimer>(f.mainWindow(), "clock")->stop();
+        QBENCHMARK_ONCE { f.mainWindow()->saveMessage(); }
         QCOMPARE(f.readFile("default.msg"), tenMegabytes());
     }
 
@@ -110,8 +110,8 @@ private slots:
         QFETCH(qsizetype, totalBytes);
         Fixture f;
         f.start("x");
-        child<QTimer>(Form1, "Timer1")->stop();
-        auto *memo = child<QPlainTextEdit>(Form1, "Memo1");
+        child<QTimer>(f.mainWindow(), "clock")->stop();
+        auto *memo = child<QPlainTextEdit>(f.mainWindow(), "messageEdit");
         QString line(lineBytes - 1, u'a');
         line += u'\n';
         QString text = line.repeated(totalBytes / lineBytes);
@@ -120,7 +120,7 @@ private slots:
         memo->setPlainText(text);
         text.clear();
         text.squeeze();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(QTest::qWaitForWindowExposed(f.mainWindow()));
         QCoreApplication::processEvents();
         const qint64 showMs = shown.elapsed();
         memo->setFocus();
@@ -132,11 +132,11 @@ private slots:
         QTest::keyClick(memo, Qt::Key_X);
         QCoreApplication::processEvents();
         const qint64 keyMs = typed.elapsed();
-        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
+        child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
         QElapsedTimer fired;
         fired.start();
-        Form1->Timer1Timer();
+        f.mainWindow()->onClockTick();
         QCoreApplication::processEvents();
         const qint64 fireMs = fired.elapsed();
         QFile status("/proc/self/status");

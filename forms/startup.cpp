@@ -1,8 +1,8 @@
 #include "startup.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "mesg.h"
+#include "mainwindow.h"
+#include "aboutbox.h"
+#include "messagewindow.h"
 
 #include "application.h"
 #include "controls.h"
@@ -10,7 +10,7 @@
 
 namespace quillo {
 
-void createForms(platform::Application &app)
+Windows createForms(platform::Application &app)
 {
     app.setTitle(QStringLiteral("Quillo"));
     app.setWindowIcon(platform::pixelIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm"))),
@@ -19,19 +19,22 @@ void createForms(platform::Application &app)
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.
     app.showTaskbarEntry();
-    auto *main = new TForm1(app.owner());
+    auto *main = new MainWindow(app.owner());
     app.setMainForm(main);
     main->show();
     // The map request goes out now: the window manager frames the window while the two
     // hidden windows are built.
     platform::x11::flush();
 
-    auto *message = new TForm2(app.owner());
+    auto *message = new MessageWindow(app.owner());
     message->stayJustAbove(main);
-    app.keepUsableUnderModalWindows(Form2);
-    main->shareKeysWith(Form2);
-    new TAboutBox(app.owner());
+    app.keepUsableUnderModalWindows(message);
+    main->shareKeysWith(message);
+    QObject::connect(main, &MainWindow::fired, message, &MessageWindow::showMessage);
+    auto *about = new AboutBox(app.owner());
+    QObject::connect(main, &MainWindow::aboutRequested, about, &AboutBox::exec);
     main->messageWindowReady();
+    return {main, message, about};
 }
 
 int run(platform::Application &app)

@@ -1,6 +1,6 @@
 // The About box: layout and texts, the mail link, the mock error and the fade.
 #include "formstest.h"
-#include "ui_Unit2.h"
+#include "ui_aboutbox.h"
 #include "buildinfo.h"
 
 #include <QScreen>
@@ -30,15 +30,15 @@ void doubleClick(QWidget *w)
     }
 }
 // Shows the box modally, runs `during` while it is up, and returns once it is closed.
-void whileShown(const std::function<void()> &during)
+void whileShown(const Fixture &f, const std::function<void()> &during)
 {
-    QTimer::singleShot(0, [during] {
-        QVERIFY(AboutBox->isVisible());
+    QTimer::singleShot(0, [&f, during] {
+        QVERIFY(f.aboutBox()->isVisible());
         during();
-        if (AboutBox->isVisible())
-            AboutBox->reject();
+        if (f.aboutBox()->isVisible())
+            f.aboutBox()->reject();
     });
-    child<QAction>(Form1, "About1")->trigger();
+    child<QAction>(f.mainWindow(), "aboutAction")->trigger();
 }
 } // namespace
 
@@ -49,8 +49,6 @@ class AboutTest : public QObject {
 private slots:
     void init()
     {
-        FadeRising = true;
-        FadeLevel = 255;
         f = std::make_unique<Fixture>();
         f->start("x");
     }
@@ -58,45 +56,45 @@ private slots:
 
     void layoutAndTexts()
     {
-        Ui::TAboutBox *ui = AboutBox->form();
-        QCOMPARE(AboutBox->size(), QSize(298, 213));
-        QCOMPARE(AboutBox->windowTitle(), QString("About"));
-        QVERIFY(AboutBox->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!AboutBox->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!AboutBox->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());
-        QCOMPARE(ui->Panel1->geometry(), QRect(8, 8, 281, 161));
-        QCOMPARE(ui->ProgramIcon->geometry(), QRect(8, 8, 65, 57));
-        QVERIFY(ui->ProgramIcon->hasScaledContents());
-        QCOMPARE(ui->ProgramIcon->pixmap().size(), QSize(61, 53));
-        QCOMPARE(ui->ProgramIcon->pixmap().toImage().pixelColor(0, 0), QColor(Qt::white));
-        QCOMPARE(ui->ProductName->text(), QString("Product Name: Quillo"));
-        QCOMPARE(ui->ProductName->pos(), QPoint(88, 16));
-        QCOMPARE(ui->Version->text(), QString("Version: 1.0.0.0"));
-        QCOMPARE(ui->Version->pos(), QPoint(88, 40));
-        QVERIFY(!ui->Copyright->text().isEmpty());
-        QCOMPARE(ui->Copyright->pos(), QPoint(8, 80));
-        QCOMPARE(ui->Comments->text(), QString("E-mail: ") + QString::fromLatin1(QUILLO_CONTACT_EMAIL));
-        QCOMPARE(ui->Comments->geometry().topLeft(), QPoint(8, 104));
-        QCOMPARE(ui->Comments->width(), 109);
-        QVERIFY(ui->Comments->wordWrap());
-        QVERIFY(ui->Comments->font().underline());
-        QCOMPARE(ui->Comments->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QCOMPARE(ui->OKButton->geometry(), QRect(111, 180, 75, 25));
-        QVERIFY(ui->OKButton->isDefault());
-        QVERIFY(!AboutBox->Timer->isActive());
+        Ui::AboutBox *ui = f->aboutBox()->form();
+        QCOMPARE(f->aboutBox()->size(), QSize(298, 213));
+        QCOMPARE(f->aboutBox()->windowTitle(), QString("About"));
+        QVERIFY(f->aboutBox()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!f->aboutBox()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!f->aboutBox()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(f->aboutBox()->minimumSize(), f->aboutBox()->maximumSize());
+        QCOMPARE(ui->panel->geometry(), QRect(8, 8, 281, 161));
+        QCOMPARE(ui->programIcon->geometry(), QRect(8, 8, 65, 57));
+        QVERIFY(ui->programIcon->hasScaledContents());
+        QCOMPARE(ui->programIcon->pixmap().size(), QSize(61, 53));
+        QCOMPARE(ui->programIcon->pixmap().toImage().pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(ui->productNameLabel->text(), QString("Product Name: Quillo"));
+        QCOMPARE(ui->productNameLabel->pos(), QPoint(88, 16));
+        QCOMPARE(ui->versionLabel->text(), QString("Version: 1.0.0.0"));
+        QCOMPARE(ui->versionLabel->pos(), QPoint(88, 40));
+        QVERIFY(!ui->copyrightLabel->text().isEmpty());
+        QCOMPARE(ui->copyrightLabel->pos(), QPoint(8, 80));
+        QCOMPARE(ui->contactLabel->text(), QString("E-mail: ") + QString::fromLatin1(QUILLO_CONTACT_EMAIL));
+        QCOMPARE(ui->contactLabel->geometry().topLeft(), QPoint(8, 104));
+        QCOMPARE(ui->contactLabel->width(), 109);
+        QVERIFY(ui->contactLabel->wordWrap());
+        QVERIFY(ui->contactLabel->font().underline());
+        QCOMPARE(ui->contactLabel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(ui->okButton->geometry(), QRect(111, 180, 75, 25));
+        QVERIFY(ui->okButton->isDefault());
+        QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
         // Never more than one step per display frame.
-        QVERIFY(AboutBox->Timer->interval() >= int(1000 / QGuiApplication::primaryScreen()->refreshRate()));
-        for (QWidget *w : AboutBox->findChildren<QWidget *>())
+        QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->interval() >= int(1000 / QGuiApplication::primaryScreen()->refreshRate()));
+        for (QWidget *w : f->aboutBox()->findChildren<QWidget *>())
             QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     }
 
     void showsModallyWithOkFocused()
     {
         bool modal = false, focused = false;
-        whileShown([&] {
-            modal = QApplication::activeModalWidget() == AboutBox;
-            focused = AboutBox->focusWidget() == AboutBox->form()->OKButton;
+        whileShown(*f, [&] {
+            modal = QApplication::activeModalWidget() == f->aboutBox();
+            focused = f->aboutBox()->focusWidget() == f->aboutBox()->form()->okButton;
         });
         QVERIFY(modal);
         QVERIFY(focused);
@@ -104,7 +102,7 @@ private slots:
 
     void hoverColours()
     {
-        QLabel *comments = AboutBox->form()->Comments;
+        QLabel *comments = f->aboutBox()->form()->contactLabel;
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(comments, &enter);
         QCOMPARE(comments->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -115,41 +113,41 @@ private slots:
 
     void mailLink()
     {
-        whileShown([] { click(AboutBox->form()->Comments); });
+        whileShown(*f, [this] { click(f->aboutBox()->form()->contactLabel); });
         QCOMPARE(f->opener.paths(), QStringList{QString("mailto:") + QUILLO_CONTACT_EMAIL + "?Subject=QuilloApplicationQuestion"});
-        QCOMPARE(f->opener.opened.first().owner, AboutBox);
+        QCOMPARE(f->opener.opened.first().owner, f->aboutBox());
     }
 
     void mockError()
     {
-        whileShown([] {
-            click(AboutBox->form()->Copyright);
-            click(AboutBox->form()->Copyright);
+        whileShown(*f, [this] {
+            click(f->aboutBox()->form()->copyrightLabel);
+            click(f->aboutBox()->form()->copyrightLabel);
         });
         QCOMPARE(f->boxes.shown.size(), 2);
         for (const auto &box : f->boxes.shown) {
             QCOMPARE(box.text, QString("Runtime Error... \nRestart you system!"));
             QCOMPARE(box.caption, QString("Error!"));
             QCOMPARE(box.icon, MessageIcon::Error);
-            QCOMPARE(box.owner, AboutBox);
+            QCOMPARE(box.owner, f->aboutBox());
         }
-        QVERIFY(!AboutBox->alphaBlend());
+        QVERIFY(!f->aboutBox()->alphaBlend());
         QVERIFY(f->opener.opened.isEmpty());
     }
 
     void clickThenDoubleClickFades()
     {
         QList<int> levels;
-        whileShown([&] {
-            QLabel *icon = AboutBox->form()->ProgramIcon;
+        whileShown(*f, [&] {
+            QLabel *icon = f->aboutBox()->form()->programIcon;
             doubleClick(icon);
-            QVERIFY(AboutBox->alphaBlend());
-            QVERIFY(AboutBox->Timer->isActive());
-            AboutBox->Timer->stop(); // step by hand from here
+            QVERIFY(f->aboutBox()->alphaBlend());
+            QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
+            child<QTimer>(f->aboutBox(), "fadeTimer")->stop(); // step by hand from here
             for (int i = 0; i < 4; ++i) {
-                AboutBox->TimerTimer();
-                levels << AboutBox->alphaBlendValue();
-                QCOMPARE(AboutBox->windowOpacity(), AboutBox->alphaBlendValue() / 255.0);
+                f->aboutBox()->nextFadeStep();
+                levels << f->aboutBox()->alphaBlendValue();
+                QCOMPARE(f->aboutBox()->windowOpacity(), f->aboutBox()->alphaBlendValue() / 255.0);
             }
         });
         QCOMPARE(levels, (QList<int>{250, 225, 200, 175}));
@@ -157,11 +155,11 @@ private slots:
 
     void aSingleClickOnlyTurnsOpacityOn()
     {
-        whileShown([] {
-            click(AboutBox->form()->ProgramIcon);
-            QVERIFY(AboutBox->alphaBlend());
-            QCOMPARE(AboutBox->windowOpacity(), 1.0); // value still 255
-            QVERIFY(!AboutBox->Timer->isActive());
+        whileShown(*f, [this] {
+            click(f->aboutBox()->form()->programIcon);
+            QVERIFY(f->aboutBox()->alphaBlend());
+            QCOMPARE(f->aboutBox()->windowOpacity(), 1.0); // value still 255
+            QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
         });
     }
 
@@ -169,24 +167,24 @@ private slots:
     // brings back the opacity reached; a double-click goes on from there.
     void closingMidFade()
     {
-        whileShown([] {
-            click(AboutBox->form()->ProgramIcon);
-            AboutBox->ProgramIconDblClick();
-            AboutBox->Timer->stop();
+        whileShown(*f, [this] {
+            click(f->aboutBox()->form()->programIcon);
+            f->aboutBox()->startFading();
+            child<QTimer>(f->aboutBox(), "fadeTimer")->stop();
             for (int i = 0; i < 5; ++i)
-                AboutBox->TimerTimer();
-            QCOMPARE(AboutBox->alphaBlendValue(), 150);
+                f->aboutBox()->nextFadeStep();
+            QCOMPARE(f->aboutBox()->alphaBlendValue(), 150);
         });
-        QVERIFY(!AboutBox->Timer->isActive());
-        QVERIFY(!AboutBox->alphaBlend());
-        QCOMPARE(AboutBox->windowOpacity(), 1.0);
+        QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
+        QVERIFY(!f->aboutBox()->alphaBlend());
+        QCOMPARE(f->aboutBox()->windowOpacity(), 1.0);
 
-        whileShown([] {
-            QCOMPARE(AboutBox->windowOpacity(), 1.0);
-            click(AboutBox->form()->ProgramIcon);
-            QCOMPARE(AboutBox->windowOpacity(), 150 / 255.0);
-            AboutBox->TimerTimer();
-            QCOMPARE(AboutBox->alphaBlendValue(), 125);
+        whileShown(*f, [this] {
+            QCOMPARE(f->aboutBox()->windowOpacity(), 1.0);
+            click(f->aboutBox()->form()->programIcon);
+            QCOMPARE(f->aboutBox()->windowOpacity(), 150 / 255.0);
+            f->aboutBox()->nextFadeStep();
+            QCOMPARE(f->aboutBox()->alphaBlendValue(), 125);
         });
     }
 
@@ -200,25 +198,25 @@ private slots:
     {
         QFETCH(int, key);
         bool closed = false;
-        whileShown([&] {
-            AboutBox->setAlphaBlend(true);
-            AboutBox->setAlphaBlendValue(0);
-            QCOMPARE(AboutBox->windowOpacity(), 0.0);
-            QTest::keyClick(AboutBox->focusWidget(), Qt::Key(key));
-            closed = !AboutBox->isVisible();
+        whileShown(*f, [&] {
+            f->aboutBox()->setAlphaBlend(true);
+            f->aboutBox()->setAlphaBlendValue(0);
+            QCOMPARE(f->aboutBox()->windowOpacity(), 0.0);
+            QTest::keyClick(f->aboutBox()->focusWidget(), Qt::Key(key));
+            closed = !f->aboutBox()->isVisible();
         });
         QVERIFY(closed);
-        QCOMPARE(AboutBox->windowOpacity(), 1.0);
+        QCOMPARE(f->aboutBox()->windowOpacity(), 1.0);
     }
 
     void placedCentredThenWhereItWas()
     {
         QPoint first;
-        whileShown([&] { first = AboutBox->pos(); AboutBox->move(first + QPoint(30, 40)); });
+        whileShown(*f, [&] { first = f->aboutBox()->pos(); f->aboutBox()->move(first + QPoint(30, 40)); });
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY(qAbs(first.x() + 149 - screen.center().x()) <= 12);
         QPoint second;
-        whileShown([&] { second = AboutBox->pos(); });
+        whileShown(*f, [&] { second = f->aboutBox()->pos(); });
         QCOMPARE(second, first + QPoint(30, 40));
     }
 };

@@ -1,7 +1,7 @@
 // What a screen reader learns of the windows: names, descriptions and the message text.
 #include "formstest.h"
-#include "ui_Unit2.h"
-#include "ui_mesg.h"
+#include "ui_aboutbox.h"
+#include "ui_messagewindow.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -29,20 +29,20 @@ private slots:
     void namesAndDescriptions()
     {
         f->start("x");
-        auto *exitButton = child<QWidget>(Form1, "SpeedButton1");
-        auto *hideButton = child<QWidget>(Form1, "SpeedButton2");
-        auto *aboutButton = child<QWidget>(Form1, "SpeedButton4");
+        auto *exitButton = child<QWidget>(f->mainWindow(), "exitButton");
+        auto *hideButton = child<QWidget>(f->mainWindow(), "hideButton");
+        auto *aboutButton = child<QWidget>(f->mainWindow(), "helpButton");
         const QList<std::pair<QWidget *, QString>> named{
             {exitButton, "Exit"}, {hideButton, "Hide"}, {aboutButton, "About"},
-            {child<QWidget>(Form1, "SpeedButton3"), "File(s) For Run"},
-            {child<QWidget>(Form1, "DateTimePicker1"), "Reminder time"},
-            {child<QWidget>(Form1, "Memo1"), "Message"}, {AboutBox->form()->ProgramIcon, "Quillo hourglass"},
-            {Form1, "Quillo"}, {Form2, "Quillo reminder"}, {AboutBox, "About Quillo"},
-            {Form2->form()->BitBtn1, "OK"}};
+            {child<QWidget>(f->mainWindow(), "filesButton"), "File(s) For Run"},
+            {child<QWidget>(f->mainWindow(), "timePicker"), "Reminder time"},
+            {child<QWidget>(f->mainWindow(), "messageEdit"), "Message"}, {f->aboutBox()->form()->programIcon, "Quillo hourglass"},
+            {f->mainWindow(), "Quillo"}, {f->messageWindow(), "Quillo reminder"}, {f->aboutBox(), "About Quillo"},
+            {f->messageWindow()->form()->okButton, "OK"}};
         for (const auto &[widget, name] : named)
             QCOMPARE(accessible(widget, QAccessible::Name), name);
         // Every picture-only control says what it does.
-        for (QWidget *w : {exitButton, hideButton, aboutButton, static_cast<QWidget *>(AboutBox->form()->ProgramIcon)})
+        for (QWidget *w : {exitButton, hideButton, aboutButton, static_cast<QWidget *>(f->aboutBox()->form()->programIcon)})
             QVERIFY2(!accessible(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
     }
 
@@ -51,7 +51,7 @@ private slots:
     void windowsUnderTheApplication()
     {
         f->start("x");
-        Form2->show();
+        f->messageWindow()->show();
         QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
         QVERIFY(app);
         QStringList names;
@@ -63,22 +63,22 @@ private slots:
             names << window->text(QAccessible::Name);
         }
         QVERIFY2(names.contains("Quillo") && names.contains("Quillo reminder"), qPrintable(names.join(", ")));
-        for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2)}) {
+        for (QWidget *window : {static_cast<QWidget *>(f->mainWindow()), static_cast<QWidget *>(f->messageWindow())}) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
             QCOMPARE(iface->role(), QAccessible::Window);
             QCOMPARE(iface->parent()->role(), QAccessible::Application);
         }
-        QCOMPARE(QAccessible::queryAccessibleInterface(AboutBox)->role(), QAccessible::Dialog);
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->aboutBox())->role(), QAccessible::Dialog);
         // The main window's panel is a panel, not a second, nameless frame.
-        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(Form1, "Panel1"))->role(), QAccessible::Pane);
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->mainWindow(), "panel"))->role(), QAccessible::Pane);
     }
 
     void messageTextIsReadable()
     {
         f->start("Call the dentist\r\nat nine");
-        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
+        child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f->tickAt(QTime(9, 0, 0));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(Form2->form()->Memo1);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f->messageWindow()->form()->messageView);
         QVERIFY(iface && iface->textInterface());
         const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());
         QVERIFY2(text.contains("Call the dentist") && text.contains("at nine"), qPrintable(text));

@@ -10,9 +10,9 @@ using fakes::Fixture;
 using quillo::platform::FileDialogResult;
 
 namespace {
-QString caption()
+QString caption(const Fixture &f)
 {
-    return child<QToolButton>(Form1, "SpeedButton3")->text();
+    return child<QToolButton>(f.mainWindow(), "filesButton")->text();
 }
 FileDialogResult chose(const QStringList &files)
 {
@@ -21,7 +21,7 @@ FileDialogResult chose(const QStringList &files)
 // The clock reaches the set time once.
 void fire(Fixture &f)
 {
-    child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(10, 0, 0));
+    child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(QTime(10, 0, 0));
     f.tickAt(QTime(10, 0, 0));
 }
 } // namespace
@@ -33,7 +33,6 @@ class FilesTest : public QObject {
 private slots:
     void init()
     {
-        RunDone = 0;
         f = std::make_unique<Fixture>();
         f->start("x");
     }
@@ -42,12 +41,12 @@ private slots:
     void dialogSettings()
     {
         f->dialogs.answers.push_back(chose({"/home/u/a.txt"}));
-        QVERIFY(Fixture::activate(Form1));
-        QTest::keyClick(Form1, Qt::Key_F3);
-        child<QToolButton>(Form1, "SpeedButton3")->click();
+        QVERIFY(Fixture::activate(f->mainWindow()));
+        QTest::keyClick(f->mainWindow(), Qt::Key_F3);
+        child<QToolButton>(f->mainWindow(), "filesButton")->click();
         QCOMPARE(f->dialogs.asked.size(), 2);
         const auto &first = f->dialogs.asked[0];
-        QCOMPARE(first.owner, Form1);
+        QCOMPARE(first.owner, f->mainWindow());
         QCOMPARE(first.filterName, QString("All files"));
         QCOMPARE(first.filterPattern, QString("*.*"));
         QCOMPARE(first.defaultSuffix, QString("*"));
@@ -74,34 +73,34 @@ private slots:
         QFETCH(QString, shown);
         for (const QStringList &files : choices) {
             f->dialogs.answers.push_back(files.isEmpty() ? FileDialogResult{} : chose(files));
-            Form1->PrepareForRunExecute();
+            f->mainWindow()->chooseFiles();
         }
         // A path as the system writes it: C:\... on Windows.
-        QCOMPARE(caption(), shown.startsWith(u'/') ? QDir::toNativeSeparators(shown) : shown);
+        QCOMPARE(caption(*f), shown.startsWith(u'/') ? QDir::toNativeSeparators(shown) : shown);
     }
 
     void opensEachChoiceOnce()
     {
         f->dialogs.answers.push_back(chose({"/t/1.txt", "/t/2.pdf", "/t/3.odt"}));
-        Form1->PrepareForRunExecute();
+        f->mainWindow()->chooseFiles();
         fire(*f);
         QCOMPARE(f->opener.paths(), (QStringList{"/t/1.txt", "/t/2.pdf", "/t/3.odt"}));
-        QCOMPARE(f->opener.opened.first().owner, Form1);
+        QCOMPARE(f->opener.opened.first().owner, f->mainWindow());
         fire(*f);
         f->tickAt(QTime(10, 0, 0, 990)); // the same second again
         QCOMPARE(f->opener.opened.size(), 3);
-        QCOMPARE(RunDone, 1);
+        QVERIFY(f->mainWindow()->chosenFilesOpened());
     }
 
     void firingBeforeAnyChoice()
     {
         fire(*f);
         QVERIFY(f->opener.opened.isEmpty());
-        QCOMPARE(caption(), QString("File(s) For Run"));
-        QCOMPARE(RunDone, 1);
+        QCOMPARE(caption(*f), QString("File(s) For Run"));
+        QVERIFY(f->mainWindow()->chosenFilesOpened());
         f->dialogs.answers.push_back(chose({"/t/later.txt"}));
-        Form1->PrepareForRunExecute();
-        QCOMPARE(RunDone, 0);
+        f->mainWindow()->chooseFiles();
+        QVERIFY(!f->mainWindow()->chosenFilesOpened());
         fire(*f);
         QCOMPARE(f->opener.paths(), QStringList{"/t/later.txt"});
     }
@@ -110,14 +109,14 @@ private slots:
     void cancelKeepsTheChoice()
     {
         f->dialogs.answers.push_back(chose({"/t/a.txt"}));
-        Form1->PrepareForRunExecute();
-        Form1->PrepareForRunExecute(); // cancelled
+        f->mainWindow()->chooseFiles();
+        f->mainWindow()->chooseFiles(); // cancelled
         fire(*f);
         QCOMPARE(f->opener.paths(), QStringList{"/t/a.txt"});
-        Form1->PrepareForRunExecute(); // cancelled again
+        f->mainWindow()->chooseFiles(); // cancelled again
         fire(*f);
         QCOMPARE(f->opener.paths(), QStringList{"/t/a.txt"});
-        QCOMPARE(caption(), QDir::toNativeSeparators("/t/a.txt"));
+        QCOMPARE(caption(*f), QDir::toNativeSeparators("/t/a.txt"));
     }
 
     // The reminder fires while the user is still choosing: the choice in effect is opened,
@@ -125,12 +124,12 @@ private slots:
     void firingWhileTheDialogIsOpen()
     {
         f->dialogs.answers.push_back(chose({"/t/old.txt"}));
-        Form1->PrepareForRunExecute();
+        f->mainWindow()->chooseFiles();
         f->dialogs.whileOpen = [this] { fire(*f); };
         f->dialogs.answers.push_back(chose({"/t/new1.txt", "/t/new2.txt"}));
-        Form1->PrepareForRunExecute();
+        f->mainWindow()->chooseFiles();
         QCOMPARE(f->opener.paths(), QStringList{"/t/old.txt"});
-        QCOMPARE(caption(), QString("Multiselect files "));
+        QCOMPARE(caption(*f), QString("Multiselect files "));
         f->dialogs.whileOpen = nullptr;
         fire(*f);
         QCOMPARE(f->opener.paths(), (QStringList{"/t/old.txt", "/t/new1.txt", "/t/new2.txt"}));
@@ -142,7 +141,7 @@ private slots:
             "/t/with space.txt", "/t/quote\"d'.txt", "/t/$(touch pwned).txt", "/t/a;rm -rf ~.txt",
             "/t/#hash%20.txt", "/t/-leading-dash", QString::fromUtf8("/t/Grüße 日本.txt"), "/t/`id`.sh"};
         f->dialogs.answers.push_back(chose(hostile));
-        Form1->PrepareForRunExecute();
+        f->mainWindow()->chooseFiles();
         fire(*f);
         QCOMPARE(f->opener.paths(), hostile);
     }
@@ -159,7 +158,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, clipped);
-        QToolButton *button = child<QToolButton>(Form1, "SpeedButton3");
+        QToolButton *button = child<QToolButton>(f->mainWindow(), "filesButton");
         button->setText(text);
         const QImage image = button->grab().toImage();
         // The face above the caption: at mid-height a long caption may already cover it.

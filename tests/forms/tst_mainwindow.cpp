@@ -63,66 +63,66 @@ private slots:
     void startsInOrder()
     {
         f->start();
-        QVERIFY(Form1 && Form2 && AboutBox);
+        QVERIFY(f->mainWindow() && f->messageWindow() && f->aboutBox());
         QCOMPARE(Fixture::app().title(), QString("Quillo"));
         // One taskbar entry: a window of its own titled with the title, or on Windows the
         // main window's.
         QWidget *entry = Fixture::app().taskbarEntry();
         QVERIFY(entry && entry->isVisible());
 #ifdef Q_OS_WIN
-        QCOMPARE(entry, static_cast<QWidget *>(Form1));
+        QCOMPARE(entry, static_cast<QWidget *>(f->mainWindow()));
 #else
         QCOMPARE(entry->windowTitle(), QString("Quillo"));
 #endif
-        QCOMPARE(Fixture::app().mainForm(), Form1);
-        QVERIFY(Form1->isVisible());
-        QVERIFY(!Form2->isVisible());
-        QVERIFY(!AboutBox->isVisible());
-        QCOMPARE(Form1->windowTitle(), QString("Form1"));
+        QCOMPARE(Fixture::app().mainForm(), f->mainWindow());
+        QVERIFY(f->mainWindow()->isVisible());
+        QVERIFY(!f->messageWindow()->isVisible());
+        QVERIFY(!f->aboutBox()->isVisible());
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Form1"));
         // Owned by the application's window: no taskbar entries of their own.
-        for (QWidget *w : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2), static_cast<QWidget *>(AboutBox)})
+        for (QWidget *w : {static_cast<QWidget *>(f->mainWindow()), static_cast<QWidget *>(f->messageWindow()), static_cast<QWidget *>(f->aboutBox())})
             QCOMPARE(w->parentWidget(), Fixture::app().owner());
     }
 
     void windowSettings()
     {
         f->start();
-        QCOMPARE(Form1->size(), QSize(438, 104));
-        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
-        const Qt::WindowFlags flags = Form1->windowFlags();
+        QCOMPARE(f->mainWindow()->size(), QSize(438, 104));
+        QCOMPARE(f->mainWindow()->minimumSize(), f->mainWindow()->maximumSize());
+        const Qt::WindowFlags flags = f->mainWindow()->windowFlags();
         QVERIFY(flags.testFlag(Qt::Tool));
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
-        QCOMPARE(Form1->font().pixelSize(), 11);
+        QCOMPARE(f->mainWindow()->font().pixelSize(), 11);
     }
 
     void controls_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 438, 104);
-        QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(410, 3, 23, 22);
-        QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(385, 3, 23, 22);
-        QTest::newRow("SpeedButton3") << "SpeedButton3" << QRect(79, 3, 279, 22);
-        QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(360, 3, 24, 22);
-        QTest::newRow("DateTimePicker1") << "DateTimePicker1" << QRect(3, 3, 73, 22);
-        QTest::newRow("Memo1") << "Memo1" << QRect(3, 27, 429, 73);
+        QTest::newRow("panel") << "panel" << QRect(0, 0, 438, 104);
+        QTest::newRow("exitButton") << "exitButton" << QRect(410, 3, 23, 22);
+        QTest::newRow("hideButton") << "hideButton" << QRect(385, 3, 23, 22);
+        QTest::newRow("filesButton") << "filesButton" << QRect(79, 3, 279, 22);
+        QTest::newRow("helpButton") << "helpButton" << QRect(360, 3, 24, 22);
+        QTest::newRow("timePicker") << "timePicker" << QRect(3, 3, 73, 22);
+        QTest::newRow("messageEdit") << "messageEdit" << QRect(3, 27, 429, 73);
     }
     void controls()
     {
         QFETCH(QString, name);
         QFETCH(QRect, place);
         f->start();
-        auto *w = Form1->findChild<QWidget *>(name);
+        auto *w = f->mainWindow()->findChild<QWidget *>(name);
         QVERIFY(w);
         // The picker grows where its place is too narrow for the whole time at the window's
         // font; the wide button beside it gives way by as much.
-        const int grown = child<QWidget>(Form1, "DateTimePicker1")->width() - 73;
+        const int grown = child<QWidget>(f->mainWindow(), "timePicker")->width() - 73;
         QVERIFY(grown >= 0);
-        if (name == "DateTimePicker1")
+        if (name == "timePicker")
             place.setRight(place.right() + grown);
-        else if (name == "SpeedButton3")
+        else if (name == "filesButton")
             place.setLeft(place.left() + grown);
         QCOMPARE(w->geometry(), place);
     }
@@ -130,10 +130,10 @@ private slots:
     void buttons()
     {
         f->start();
-        auto *exitButton = child<QToolButton>(Form1, "SpeedButton1");
-        auto *hideButton = child<QToolButton>(Form1, "SpeedButton2");
-        auto *fileButton = child<QToolButton>(Form1, "SpeedButton3");
-        auto *aboutButton = child<QToolButton>(Form1, "SpeedButton4");
+        auto *exitButton = child<QToolButton>(f->mainWindow(), "exitButton");
+        auto *hideButton = child<QToolButton>(f->mainWindow(), "hideButton");
+        auto *fileButton = child<QToolButton>(f->mainWindow(), "filesButton");
+        auto *aboutButton = child<QToolButton>(f->mainWindow(), "helpButton");
         QCOMPARE(exitButton->toolTip(), QString("Exit "));
         QCOMPARE(hideButton->toolTip(), QString("Hide"));
         QCOMPARE(aboutButton->toolTip(), QString("About"));
@@ -171,8 +171,8 @@ private slots:
     void editorAndPicker()
     {
         f->start();
-        auto *memo = child<QPlainTextEdit>(Form1, "Memo1");
-        auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
+        auto *memo = child<QPlainTextEdit>(f->mainWindow(), "messageEdit");
+        auto *picker = child<QTimeEdit>(f->mainWindow(), "timePicker");
         QCOMPARE(memo->toPlainText(), QString(" New message"));
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -182,8 +182,8 @@ private slots:
         QCOMPARE(picker->time(), QTime(0, 0, 0));
         QVERIFY(!picker->calendarPopup());
         QVERIFY(picker->displayFormat().contains("ss"));
-        QCOMPARE(Form1->focusWidget(), picker);
-        QVERIFY(Fixture::activate(Form1));
+        QCOMPARE(f->mainWindow()->focusWidget(), picker);
+        QVERIFY(Fixture::activate(f->mainWindow()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), memo);
 
@@ -201,11 +201,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QKeySequence>("key");
-        QTest::newRow("Hide") << "Hide" << "" << "Hide" << QKeySequence(Qt::Key_F2);
-        QTest::newRow("Run") << "Run" << "Run" << "" << QKeySequence();
-        QTest::newRow("PrepareForRun") << "PrepareForRun" << "File For Run" << "" << QKeySequence(Qt::Key_F3);
-        QTest::newRow("Exit") << "Exit" << "" << "Exit " << QKeySequence(Qt::Key_F4);
-        QTest::newRow("Help") << "Help" << "Help" << "Help" << QKeySequence(Qt::Key_F1);
+        QTest::newRow("hide") << "hideAction" << "" << "Hide" << QKeySequence(Qt::Key_F2);
+        QTest::newRow("open the chosen files") << "openFilesAction" << "Run" << "" << QKeySequence();
+        QTest::newRow("choose files") << "chooseFilesAction" << "File For Run" << "" << QKeySequence(Qt::Key_F3);
+        QTest::newRow("exit") << "exitAction" << "" << "Exit " << QKeySequence(Qt::Key_F4);
+        QTest::newRow("help") << "helpAction" << "Help" << "Help" << QKeySequence(Qt::Key_F1);
     }
     void actions()
     {
@@ -214,8 +214,8 @@ private slots:
         QFETCH(QString, hint);
         QFETCH(QKeySequence, key);
         f->start();
-        QAction *a = child<QAction>(Form1, name);
-        QVERIFY(Form1->actions().contains(a)); // its key works wherever the window has the focus
+        QAction *a = child<QAction>(f->mainWindow(), name);
+        QVERIFY(f->mainWindow()->actions().contains(a)); // its key works wherever the window has the focus
         QCOMPARE(a->text(), text);
         if (!hint.isEmpty())
             QCOMPARE(a->toolTip(), hint);
@@ -227,59 +227,59 @@ private slots:
     {
         f->start();
         QStringList tray;
-        for (QAction *a : child<QMenu>(Form1, "PopupMenu1")->actions())
+        for (QAction *a : child<QMenu>(f->mainWindow(), "trayMenu")->actions())
             tray << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(tray, (QStringList{"Show", "-", "Exit\tAlt+F4"}));
-        QVERIFY(child<QAction>(Form1, "Exit1")->shortcut().isEmpty()); // shown, never dispatched
+        QVERIFY(child<QAction>(f->mainWindow(), "trayExitAction")->shortcut().isEmpty()); // shown, never dispatched
         QStringList help;
-        for (QAction *a : child<QMenu>(Form1, "PopupMenu2")->actions())
+        for (QAction *a : child<QMenu>(f->mainWindow(), "helpMenu")->actions())
             help << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(help, (QStringList{"Help", "-", "About"}));
-        QCOMPARE(child<QMenu>(Form1, "PopupMenu2")->actions().first(), child<QAction>(Form1, "Help"));
+        QCOMPARE(child<QMenu>(f->mainWindow(), "helpMenu")->actions().first(), child<QAction>(f->mainWindow(), "helpAction"));
     }
 
     void helpKeyOpensHelpPage()
     {
         f->start();
-        QVERIFY(Fixture::activate(Form1));
-        QTest::keyClick(Form1, Qt::Key_F1);
+        QVERIFY(Fixture::activate(f->mainWindow()));
+        QTest::keyClick(f->mainWindow(), Qt::Key_F1);
         QCOMPARE(f->opener.paths(), QStringList{"help/index.html"});
-        QCOMPARE(f->opener.opened.first().owner, Form1);
+        QCOMPARE(f->opener.opened.first().owner, f->mainWindow());
     }
 
     void hideAndShow()
     {
         f->start();
-        Form1->move(123, 234);
-        const QPoint where = Form1->pos();
-        QVERIFY(Fixture::activate(Form1));
-        QTest::keyClick(Form1, Qt::Key_F2);
+        f->mainWindow()->move(123, 234);
+        const QPoint where = f->mainWindow()->pos();
+        QVERIFY(Fixture::activate(f->mainWindow()));
+        QTest::keyClick(f->mainWindow(), Qt::Key_F2);
         QVERIFY(Fixture::app().isMinimized());
-        QVERIFY(!Form1->isVisible());
+        QVERIFY(!f->mainWindow()->isVisible());
         QVERIFY(!Fixture::app().taskbarEntry()->isVisible());
         QVERIFY(fakes::Tray::last->isVisible());
 
         emit fakes::Tray::last->doubleClicked();
         QVERIFY(!Fixture::app().isMinimized());
-        QVERIFY(Form1->isVisible());
+        QVERIFY(f->mainWindow()->isVisible());
         QVERIFY(Fixture::app().taskbarEntry()->isVisible());
-        QCOMPARE(Form1->pos(), where);
+        QCOMPARE(f->mainWindow()->pos(), where);
 
         // The Hide button and the tray menu's Show take the same roads.
-        child<QToolButton>(Form1, "SpeedButton2")->click();
-        QVERIFY(!Form1->isVisible());
-        child<QAction>(Form1, "Show1")->trigger();
-        QVERIFY(Form1->isVisible());
+        child<QToolButton>(f->mainWindow(), "hideButton")->click();
+        QVERIFY(!f->mainWindow()->isVisible());
+        child<QAction>(f->mainWindow(), "showAction")->trigger();
+        QVERIFY(f->mainWindow()->isVisible());
     }
 
     void hideTakesTheMessageWindowAlong()
     {
         f->start();
-        Form2->show();
-        Form1->HideExecute();
-        QVERIFY(!Form2->isVisible() && !Form1->isVisible());
-        Form1->Show1Click();
-        QVERIFY(Form2->isVisible() && Form1->isVisible());
+        f->messageWindow()->show();
+        f->mainWindow()->hideToTray();
+        QVERIFY(!f->messageWindow()->isVisible() && !f->mainWindow()->isVisible());
+        f->mainWindow()->restoreFromTray();
+        QVERIFY(f->messageWindow()->isVisible() && f->mainWindow()->isVisible());
     }
 
 #ifdef Q_OS_WIN
@@ -297,19 +297,19 @@ private slots:
         setTimeFormats("HH:mm:ss", "HH:mm");
         announceSettingChange(L"intl");
         f->start();
-        auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
+        auto *picker = child<QTimeEdit>(f->mainWindow(), "timePicker");
         f->tickAt(QTime(17, 5, 9));
-        QCOMPARE(Form1->windowTitle(), QString("Current time: 17:05:09"));
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Current time: 17:05:09"));
         QVERIFY(!picker->displayFormat().contains("AP", Qt::CaseInsensitive));
 
         setTimeFormats("h:mm:ss tt", "h:mm tt");
         announceSettingChange(L"Environment");
         f->tickAt(QTime(17, 5, 9));
-        QCOMPARE(Form1->windowTitle(), QString("Current time: 17:05:09"));
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Current time: 17:05:09"));
 
         announceSettingChange(L"intl");
         f->tickAt(QTime(17, 5, 9));
-        QCOMPARE(Form1->windowTitle(), QString("Current time: 5:05:09 PM"));
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Current time: 5:05:09 PM"));
         QVERIFY(picker->displayFormat().contains("AP", Qt::CaseInsensitive));
     }
 #endif
@@ -320,17 +320,17 @@ private slots:
         QWidget *bar = Fixture::app().taskbarEntry();
         bar->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(Fixture::app().isMinimized());
-        QVERIFY(!Form1->isVisible() && !bar->isVisible());
+        QVERIFY(!f->mainWindow()->isVisible() && !bar->isVisible());
         Fixture::app().restore();
-        QVERIFY(Form1->isVisible() && bar->isVisible());
+        QVERIFY(f->mainWindow()->isVisible() && bar->isVisible());
         QVERIFY(!(bar->windowState() & Qt::WindowMinimized));
 
         QSignalSpy quit(&Fixture::app(), &QCoreApplication::aboutToQuit);
         f->writeFile("default.msg", "before");
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("closed from the taskbar");
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText("closed from the taskbar");
         // A window of its own stays; the main window closes.
-        QCOMPARE(bar->close(), bar == Form1);
-        QVERIFY(!Form1->isVisible());
+        QCOMPARE(bar->close(), bar == f->mainWindow());
+        QVERIFY(!f->mainWindow()->isVisible());
         QCOMPARE(f->readFile("default.msg"), QByteArray("closed from the taskbar"));
     }
 
@@ -338,18 +338,18 @@ private slots:
     void exitKeySaves()
     {
         f->start("old");
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("saved by F4");
-        QVERIFY(Fixture::activate(Form1));
-        QTest::keyClick(Form1, Qt::Key_F4);
-        QVERIFY(!Form1->isVisible());
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText("saved by F4");
+        QVERIFY(Fixture::activate(f->mainWindow()));
+        QTest::keyClick(f->mainWindow(), Qt::Key_F4);
+        QVERIFY(!f->mainWindow()->isVisible());
         QCOMPARE(f->readFile("default.msg"), QByteArray("saved by F4"));
     }
     void trayExitDoesNotSave()
     {
         f->start("old");
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("not saved");
-        child<QAction>(Form1, "Exit1")->trigger();
-        QVERIFY(Form1->isVisible());
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText("not saved");
+        child<QAction>(f->mainWindow(), "trayExitAction")->trigger();
+        QVERIFY(f->mainWindow()->isVisible());
         Fixture::closeAll();
         QCOMPARE(f->readFile("default.msg"), QByteArray("old"));
     }
@@ -367,9 +367,9 @@ private slots:
         f->start("old");
         QTimer::singleShot(0, [&] {
             if (fromTray)
-                child<QAction>(Form1, "Exit1")->trigger();
+                child<QAction>(f->mainWindow(), "trayExitAction")->trigger();
             else
-                child<QAction>(Form1, "Exit")->trigger();
+                child<QAction>(f->mainWindow(), "exitAction")->trigger();
         });
         QCOMPARE(Fixture::app().exec(), 0);
     }
@@ -394,9 +394,9 @@ private slots:
     {
         f->start();
         emit fakes::Tray::last->rightButtonReleased(QPoint(200, 150));
-        QTRY_VERIFY(child<QMenu>(Form1, "PopupMenu1")->isVisible());
-        QCOMPARE(child<QMenu>(Form1, "PopupMenu1")->pos(), QPoint(200, 150));
-        child<QMenu>(Form1, "PopupMenu1")->hide();
+        QTRY_VERIFY(child<QMenu>(f->mainWindow(), "trayMenu")->isVisible());
+        QCOMPARE(child<QMenu>(f->mainWindow(), "trayMenu")->pos(), QPoint(200, 150));
+        child<QMenu>(f->mainWindow(), "trayMenu")->hide();
     }
 
     void noTrayAtStart()
@@ -408,17 +408,17 @@ private slots:
                  QString("Error reading TrayIcon1.Visible: Cannot Create System Shell Notification Icon."));
         QCOMPARE(f->boxes.shown[0].caption, QString("Quillo"));
         QCOMPARE(f->boxes.shown[0].icon, quillo::platform::MessageIcon::Error);
-        QVERIFY(!Form1);
+        QVERIFY(!f->mainWindow());
     }
 
     void helpMenuFromTheAboutButton()
     {
         f->start();
-        Form1->move(100, 100);
-        child<QToolButton>(Form1, "SpeedButton4")->click();
-        QTRY_VERIFY(child<QMenu>(Form1, "PopupMenu2")->isVisible());
-        QCOMPARE(child<QMenu>(Form1, "PopupMenu2")->pos(), Form1->frameGeometry().topLeft() + QPoint(378, 35));
-        child<QMenu>(Form1, "PopupMenu2")->hide();
+        f->mainWindow()->move(100, 100);
+        child<QToolButton>(f->mainWindow(), "helpButton")->click();
+        QTRY_VERIFY(child<QMenu>(f->mainWindow(), "helpMenu")->isVisible());
+        QCOMPARE(child<QMenu>(f->mainWindow(), "helpMenu")->pos(), f->mainWindow()->frameGeometry().topLeft() + QPoint(378, 35));
+        child<QMenu>(f->mainWindow(), "helpMenu")->hide();
     }
 
     void aboutIsModal()
@@ -426,12 +426,12 @@ private slots:
         f->start();
         bool wasModal = false;
         QTimer::singleShot(50, [&] {
-            wasModal = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
-            AboutBox->reject();
+            wasModal = f->aboutBox()->isVisible() && QApplication::activeModalWidget() == f->aboutBox();
+            f->aboutBox()->reject();
         });
-        child<QAction>(Form1, "About1")->trigger();
+        child<QAction>(f->mainWindow(), "aboutAction")->trigger();
         QVERIFY(wasModal);
-        QVERIFY(!AboutBox->isVisible());
+        QVERIFY(!f->aboutBox()->isVisible());
     }
 
     void caretRestsWhenIdle()
@@ -440,12 +440,12 @@ private slots:
         const int flash = QApplication::cursorFlashTime();
         QVERIFY(flash > 0);
         Fixture::app().setCaretRest(100);
-        QVERIFY(Fixture::activate(Form1));
-        QTest::keyClick(child<QPlainTextEdit>(Form1, "Memo1"), Qt::Key_End); // typing wakes it
+        QVERIFY(Fixture::activate(f->mainWindow()));
+        QTest::keyClick(child<QPlainTextEdit>(f->mainWindow(), "messageEdit"), Qt::Key_End); // typing wakes it
         QVERIFY(!Fixture::app().caretResting());
         QTRY_VERIFY(Fixture::app().caretResting());
         QCOMPARE(QApplication::cursorFlashTime(), 0);
-        QTest::keyClick(child<QPlainTextEdit>(Form1, "Memo1"), Qt::Key_Home);
+        QTest::keyClick(child<QPlainTextEdit>(f->mainWindow(), "messageEdit"), Qt::Key_Home);
         QVERIFY(!Fixture::app().caretResting());
         QCOMPARE(QApplication::cursorFlashTime(), flash);
         Fixture::app().setCaretRest(10'000);

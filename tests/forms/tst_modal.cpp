@@ -1,7 +1,7 @@
 // The program's real boxes and dialogs: the reminder stays answerable under each of them,
 // each stands under the taskbar entry, and the file dialog lists what its filter says.
 #include "formstest.h"
-#include "ui_mesg.h"
+#include "ui_messagewindow.h"
 
 #include <QFileDialog>
 #include <QListView>
@@ -85,14 +85,14 @@ private slots:
         QTest::addColumn<Opening>("open");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("byReturn");
-        const Opening about = [] { child<QAction>(Form1, "About1")->trigger(); };
+        const Opening about = [this] { child<QAction>(f->mainWindow(), "aboutAction")->trigger(); };
         QTest::newRow("the About box, answered with a click") << about << "About" << false;
         QTest::newRow("the About box, answered with Return") << about << "About" << true;
-        QTest::newRow("the mock error over the About box") << Opening([] {
-            QTimer::singleShot(0, [] { AboutBox->CopyrightClick(); });
-            child<QAction>(Form1, "About1")->trigger();
+        QTest::newRow("the mock error over the About box") << Opening([this] {
+            QTimer::singleShot(0, [this] { f->aboutBox()->showMockError(); });
+            child<QAction>(f->mainWindow(), "aboutAction")->trigger();
         }) << "Error!" << false;
-        QTest::newRow("the file dialog") << Opening([] { Form1->PrepareForRunExecute(); }) << "" << true;
+        QTest::newRow("the file dialog") << Opening([this] { f->mainWindow()->chooseFiles(); }) << "" << true;
         QTest::newRow("the exception box") << Opening([] {
             Fixture::app().showException(std::make_exception_ptr(platform::Error("Disk on fire")));
         }) << "Quillo" << false;
@@ -110,44 +110,44 @@ private slots:
         QStringList lines;
         for (int i = 1; i <= 40; ++i)
             lines << QStringLiteral("line %1 of a long message").arg(i);
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(lines.join('\n'));
-        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText(lines.join('\n'));
+        child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(f->mainWindow()));
 
         bool answered = false;
         whileModal(open, caption, [&](QWidget *modal) {
             const QRect place = modal->geometry();
             f->tickAt(QTime(9, 0, 0));
-            QVERIFY(Form2->isVisible());
+            QVERIFY(f->messageWindow()->isVisible());
             QCOMPARE(QApplication::activeModalWidget(), modal);
 
             // The memo scrolls under the wheel.
-            QPlainTextEdit *memo = Form2->form()->Memo1;
+            QPlainTextEdit *memo = f->messageWindow()->form()->messageView;
             wheel(memo->viewport(), 3);
             QTRY_VERIFY(memo->verticalScrollBar()->value() > 0);
 
-            Form2->Timer1Timer(); // the five seconds are up
-            QPushButton *ok = Form2->form()->BitBtn1;
+            f->messageWindow()->showOkButton(); // the five seconds are up
+            QPushButton *ok = f->messageWindow()->form()->okButton;
             if (byReturn) {
-                QVERIFY(Fixture::activate(Form2));
-                QTest::keyClick(Form2->windowHandle(), Qt::Key_Return);
+                QVERIFY(Fixture::activate(f->messageWindow()));
+                QTest::keyClick(f->messageWindow()->windowHandle(), Qt::Key_Return);
             } else {
                 QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
             }
-            QTRY_VERIFY(!Form2->isVisible());
+            QTRY_VERIFY(!f->messageWindow()->isVisible());
             answered = true;
 
             // The modal window is still there, in its place, and still holds the main window.
             QCOMPARE(QApplication::activeModalWidget(), modal);
             QCOMPARE(modal->geometry(), place);
-            auto *exitButton = child<QWidget>(Form1, "SpeedButton1");
+            auto *exitButton = child<QWidget>(f->mainWindow(), "exitButton");
             QTest::mouseClick(exitButton, Qt::LeftButton, {}, exitButton->rect().center());
-            QTest::keyClick(Form1->windowHandle(), Qt::Key_F2);
-            QVERIFY(Form1->isVisible());
+            QTest::keyClick(f->mainWindow()->windowHandle(), Qt::Key_F2);
+            QVERIFY(f->mainWindow()->isVisible());
             QVERIFY(!Fixture::app().isMinimized());
         });
         QVERIFY(answered);
-        QVERIFY(Form1->isVisible());
+        QVERIFY(f->mainWindow()->isVisible());
     }
 
     // The message window's keys (F1 to F4) wait while a modal window is open.
@@ -155,37 +155,37 @@ private slots:
     {
         useSystemBoxes();
         f->start("x");
-        child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(QTime(9, 0, 0));
-        whileModal([] { child<QAction>(Form1, "About1")->trigger(); }, "About", [&](QWidget *) {
+        child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
+        whileModal([this] { child<QAction>(f->mainWindow(), "aboutAction")->trigger(); }, "About", [&](QWidget *) {
             f->tickAt(QTime(9, 0, 0));
-            QVERIFY(Fixture::activate(Form2));
+            QVERIFY(Fixture::activate(f->messageWindow()));
             for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F4})
-                QTest::keyClick(Form2->windowHandle(), key);
+                QTest::keyClick(f->messageWindow()->windowHandle(), key);
             QVERIFY(f->opener.opened.isEmpty());
             QVERIFY(!Fixture::app().isMinimized());
-            QVERIFY(Form1->isVisible() && Form2->isVisible());
+            QVERIFY(f->mainWindow()->isVisible() && f->messageWindow()->isVisible());
         });
-        QVERIFY(Form1->isVisible());
+        QVERIFY(f->mainWindow()->isVisible());
     }
 
     void boxesStandUnderTheTaskbarEntry_data()
     {
         QTest::addColumn<Opening>("open");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("the About box") << Opening([] { child<QAction>(Form1, "About1")->trigger(); }) << "About";
-        QTest::newRow("the mock error") << Opening([] {
-            QTimer::singleShot(0, [] { AboutBox->CopyrightClick(); });
-            child<QAction>(Form1, "About1")->trigger();
+        QTest::newRow("the About box") << Opening([this] { child<QAction>(f->mainWindow(), "aboutAction")->trigger(); }) << "About";
+        QTest::newRow("the mock error") << Opening([this] {
+            QTimer::singleShot(0, [this] { f->aboutBox()->showMockError(); });
+            child<QAction>(f->mainWindow(), "aboutAction")->trigger();
         }) << "Error!";
-        QTest::newRow("the file dialog") << Opening([] { Form1->PrepareForRunExecute(); }) << "";
+        QTest::newRow("the file dialog") << Opening([this] { f->mainWindow()->chooseFiles(); }) << "";
         QTest::newRow("the exception box") << Opening([] {
             Fixture::app().showException(std::make_exception_ptr(platform::Error("Disk on fire")));
         }) << "Quillo";
-        QTest::newRow("the save error box") << Opening([] {
+        QTest::newRow("the save error box") << Opening([this] {
             // A folder where the file should be.
             QFile::remove("default.msg");
             QDir().mkdir("default.msg");
-            Form1->FormClose();
+            f->mainWindow()->saveMessage();
         }) << "Error!";
     }
 
@@ -228,10 +228,10 @@ private slots:
             seen = true;
         });
         QVERIFY(seen);
-        QVERIFY(Form1->isVisible());
+        QVERIFY(f->mainWindow()->isVisible());
         QCOMPARE(Fixture::app().taskbarEntry()->isVisible(), true);
 #ifdef Q_OS_WIN
-        QCOMPARE(Fixture::app().taskbarEntry(), static_cast<QWidget *>(Form1));
+        QCOMPARE(Fixture::app().taskbarEntry(), static_cast<QWidget *>(f->mainWindow()));
 #endif
     }
 
@@ -244,11 +244,11 @@ private slots:
             f->writeFile(name, "x");
         // An earlier choice in this folder: the dialog opens there.
         f->dialogs.answers.push_back({true, {f->dir.filePath("notes.txt")}});
-        Form1->PrepareForRunExecute();
+        f->mainWindow()->chooseFiles();
         useSystemBoxes();
         QStringList listed;
         QString filter;
-        whileModal([] { Form1->PrepareForRunExecute(); }, "", [&](QWidget *modal) {
+        whileModal([this] { f->mainWindow()->chooseFiles(); }, "", [&](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
             filter = dialog->selectedNameFilter();

@@ -20,34 +20,34 @@ using fakes::Fixture;
 using quillo::platform::MessageIcon;
 
 namespace {
-QString editorText()
+QString editorText(const Fixture &f)
 {
-    return Form1->messageText();
+    return f.mainWindow()->messageText();
 }
-void closeWithF4()
+void closeWithF4(const Fixture &f)
 {
-    QVERIFY(Fixture::activate(Form1));
-    QTest::keyClick(Form1, Qt::Key_F4);
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(Fixture::activate(f.mainWindow()));
+    QTest::keyClick(f.mainWindow(), Qt::Key_F4);
+    QVERIFY(!f.mainWindow()->isVisible());
 }
 // F4 with a save that fails: the box, and the program stays with the text.
 void failToCloseWithF4(const Fixture &f)
 {
-    const QString text = editorText();
+    const QString text = editorText(f);
     const qsizetype boxes = f.boxes.shown.size();
-    QVERIFY(Fixture::activate(Form1));
-    QTest::keyClick(Form1, Qt::Key_F4);
+    QVERIFY(Fixture::activate(f.mainWindow()));
+    QTest::keyClick(f.mainWindow(), Qt::Key_F4);
     QCOMPARE(f.boxes.shown.size(), boxes + 1);
     QCOMPARE(f.boxes.shown.constLast().text, QString("Cannot save config file..."));
     QCOMPARE(f.boxes.shown.constLast().caption, QString("Error!"));
     QCOMPARE(f.boxes.shown.constLast().icon, MessageIcon::None);
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(editorText(), text);
+    QVERIFY(f.mainWindow()->isVisible());
+    QCOMPARE(editorText(f), text);
 }
-void typeAtTheEnd(const QString &text)
+void typeAtTheEnd(const Fixture &f, const QString &text)
 {
-    auto *memo = child<QPlainTextEdit>(Form1, "Memo1");
-    QVERIFY(Fixture::activate(Form1));
+    auto *memo = child<QPlainTextEdit>(f.mainWindow(), "messageEdit");
+    QVERIFY(Fixture::activate(f.mainWindow()));
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     // Key events that carry the characters, as a keyboard layout with them sends them.
@@ -84,15 +84,15 @@ private slots:
     void firstStartWithoutTheFile()
     {
         bool mainWindowShown = true;
-        f->boxes.onShow = [&] { mainWindowShown = Form1->isVisible(); };
+        f->boxes.onShow = [&] { mainWindowShown = f->mainWindow()->isVisible(); };
         f->start();
         QCOMPARE(f->boxes.shown.size(), 1);
         QCOMPARE(f->boxes.shown[0].text, QString("Cannot open/read config file..."));
         QCOMPARE(f->boxes.shown[0].caption, QString("Error!"));
         QCOMPARE(f->boxes.shown[0].icon, MessageIcon::None);
-        QCOMPARE(f->boxes.shown[0].owner, Form1);
+        QCOMPARE(f->boxes.shown[0].owner, f->mainWindow());
         QVERIFY(!mainWindowShown); // during start-up, before the window shows
-        QCOMPARE(editorText(), QString(" New message"));
+        QCOMPARE(editorText(*f), QString(" New message"));
     }
 
     void loadsTheFile_data()
@@ -112,17 +112,17 @@ private slots:
         QFETCH(QString, editor);
         f->start(file);
         QVERIFY(f->boxes.shown.isEmpty());
-        QCOMPARE(editorText(), editor);
+        QCOMPARE(editorText(*f), editor);
     }
 
     void editF4AndRestart()
     {
         f->start("old \xe2\x80\x94 UTF-8"); // a UTF-8 file stays UTF-8
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
-        closeWithF4();
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray("new text\r\nwith \xc3\xbcmlauts\r\n"));
         f->restart();
-        QCOMPARE(editorText(), QString::fromUtf8("new text\nwith ümlauts\n"));
+        QCOMPARE(editorText(*f), QString::fromUtf8("new text\nwith ümlauts\n"));
     }
 
     void byteForByteAfterLoadAndSave_data()
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, saved);
         f->start(file);
-        closeWithF4();
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), saved);
     }
 
@@ -149,8 +149,8 @@ private slots:
     void typedIntoWindows1252Text()
     {
         f->start("caf\xe9");
-        typeAtTheEnd(QString::fromUtf8(" 5 € “ok”"));
-        closeWithF4();
+        typeAtTheEnd(*f, QString::fromUtf8(" 5 € “ok”"));
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray("caf\xe9 5 \x80 \x93ok\x94"));
     }
 
@@ -169,8 +169,8 @@ private slots:
             f->start(" New message");
         else
             f->start();
-        typeAtTheEnd(QString::fromUtf8(" café"));
-        closeWithF4();
+        typeAtTheEnd(*f, QString::fromUtf8(" café"));
+        closeWithF4(*f);
 #ifdef Q_OS_WIN
         const bool eightBit = GetACP() == 1252;
 #else
@@ -183,21 +183,21 @@ private slots:
     void trayExitDoesNotSave()
     {
         f->start("as saved");
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("edited");
-        child<QAction>(Form1, "Exit1")->trigger();
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText("edited");
+        child<QAction>(f->mainWindow(), "trayExitAction")->trigger();
         f->restart();
-        QCOMPARE(editorText(), QString("as saved"));
+        QCOMPARE(editorText(*f), QString("as saved"));
     }
 
     void emptyEditorGivesAnEmptyFile()
     {
         f->start("something");
-        child<QPlainTextEdit>(Form1, "Memo1")->clear();
-        closeWithF4();
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->clear();
+        closeWithF4(*f);
         QCOMPARE(QFileInfo(f->dir.filePath("default.msg")).size(), 0);
         f->restart();
         QVERIFY(f->boxes.shown.isEmpty());
-        QCOMPARE(editorText(), QString());
+        QCOMPARE(editorText(*f), QString());
     }
 
     // What cannot be read at start is refused at once, without waiting on it or filling
@@ -241,9 +241,9 @@ private slots:
         f->start();
         QCOMPARE(f->boxes.shown.size(), 1);
         QCOMPARE(f->boxes.shown[0].text, QString("Cannot open/read config file..."));
-        QCOMPARE(editorText(), QString(" New message"));
+        QCOMPARE(editorText(*f), QString(" New message"));
         // Nothing was typed, so nothing is lost: F4 ends the program and leaves the file.
-        closeWithF4();
+        closeWithF4(*f);
         QCOMPARE(f->boxes.shown.size(), 1);
         QCOMPARE(whatIs(path), before);
         QVERIFY(!QFile::exists(path + ".bak"));
@@ -308,7 +308,7 @@ private slots:
             f->start();
         }
         const qsizetype boxesAtStart = f->boxes.shown.size();
-        typeAtTheEnd(" typed since the start");
+        typeAtTheEnd(*f, " typed since the start");
         failToCloseWithF4(*f);
         failToCloseWithF4(*f); // as often as it is tried
         QCOMPARE(f->boxes.shown.size(), boxesAtStart + 2);
@@ -316,7 +316,7 @@ private slots:
             QCOMPARE(f->readFile("small/default.msg"), QByteArray("the text as it was"));
         makeRoom();
         const QByteArray expected = (kind == "full" ? "the text as it was" : " New message") + QByteArray(" typed since the start");
-        closeWithF4();
+        closeWithF4(*f);
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), expected);
@@ -329,8 +329,8 @@ private slots:
         const QByteArray tooLong(quillo::maxMessageFileLineBytes + 1, 'x');
         f->start(tooLong);
         QCOMPARE(f->boxes.shown.size(), 1);
-        typeAtTheEnd("!");
-        closeWithF4();
+        typeAtTheEnd(*f, "!");
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray(" New message!"));
         QCOMPARE(f->readFile("default.msg.bak"), tooLong);
     }
@@ -339,12 +339,12 @@ private slots:
     void lastCloseWins()
     {
         f->start("start");
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("first copy");
-        closeWithF4();
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText("first copy");
+        closeWithF4(*f);
         f->restart();
-        QCOMPARE(editorText(), QString("first copy"));
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("second copy");
-        closeWithF4();
+        QCOMPARE(editorText(*f), QString("first copy"));
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText("second copy");
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray("second copy"));
         QVERIFY(!QFile::exists(f->dir.filePath("default.msg.bak")));
     }
@@ -354,9 +354,9 @@ private slots:
     void twoCopiesKeepWhatTheyReplace()
     {
         f->start("start");
-        typeAtTheEnd(", typed in this copy");
+        typeAtTheEnd(*f, ", typed in this copy");
         f->writeFile("default.msg", "start, saved by the other copy"); // its F4
-        closeWithF4();
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray("start, typed in this copy"));
         QCOMPARE(f->readFile("default.msg.bak"), QByteArray("start, saved by the other copy"));
     }
@@ -381,8 +381,8 @@ private slots:
         saved.close();
         f->start();
         QVERIFY(f->boxes.shown.isEmpty());
-        QCOMPARE(editorText(), QString("the whole new text\nof two lines"));
-        closeWithF4();
+        QCOMPARE(editorText(*f), QString("the whole new text\nof two lines"));
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray("the whole new text\r\nof two lines"));
         QCOMPARE(f->readFile("default.msg.bak"), QByteArray("<missing>"));
         QVERIFY(!QFile::exists(recovery));
@@ -399,9 +399,9 @@ private slots:
         other.close();
         QDir::setCurrent(elsewhere.path());
         f->start();
-        QCOMPARE(editorText(), QString("there"));
-        child<QPlainTextEdit>(Form1, "Memo1")->setPlainText("saved there");
-        closeWithF4();
+        QCOMPARE(editorText(*f), QString("there"));
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText("saved there");
+        closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray("here"));
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.readAll(), QByteArray("saved there"));

@@ -49,10 +49,10 @@ private slots:
             bool inMessageWindow;
             const char *button, *picture;
         } buttons[] = {
-            {"the Exit door", false, "SpeedButton1", "exit"},
-            {"the Hide arrow", false, "SpeedButton2", "hide"},
-            {"the About question mark", false, "SpeedButton4", "about"},
-            {"the message window's OK check", true, "BitBtn1", "check"},
+            {"the Exit door", false, "exitButton", "exit"},
+            {"the Hide arrow", false, "hideButton", "hide"},
+            {"the About question mark", false, "helpButton", "about"},
+            {"the message window's OK check", true, "okButton", "check"},
         };
         for (const auto &b : buttons)
             for (bool underMouse : {false, true})
@@ -67,7 +67,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, picture);
         QFETCH(bool, underMouse);
-        auto *b = child<QAbstractButton>(inMessageWindow ? static_cast<QWidget *>(Form2) : Form1, button);
+        auto *b = child<QAbstractButton>(inMessageWindow ? static_cast<QWidget *>(f->messageWindow()) : f->mainWindow(), button);
         b->setAttribute(Qt::WA_UnderMouse, underMouse);
         const QIcon icon = b->icon();
         QPixmap blank(b->iconSize());

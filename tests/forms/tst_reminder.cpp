@@ -1,6 +1,6 @@
 // The clock and the message window: the caption, when a reminder fires and what it shows.
 #include "formstest.h"
-#include "ui_mesg.h"
+#include "ui_messagewindow.h"
 
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -17,17 +17,17 @@ using fakes::Fixture;
 
 namespace {
 // Every character as it stands (plain text would turn no-break spaces into blanks).
-QString shownText()
+QString shownText(const Fixture &f)
 {
-    return Form2->form()->Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return f.messageWindow()->form()->messageView->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
-void setEditor(const QString &text)
+void setEditor(const Fixture &f, const QString &text)
 {
-    child<QPlainTextEdit>(Form1, "Memo1")->setPlainText(text);
+    child<QPlainTextEdit>(f.mainWindow(), "messageEdit")->setPlainText(text);
 }
-void setTime(QTime t)
+void setTime(const Fixture &f, QTime t)
 {
-    child<QTimeEdit>(Form1, "DateTimePicker1")->setTime(t);
+    child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(t);
 }
 // Runs a check when the watched object gets an event of one type, before it handles it.
 class EventWatch : public QObject {
@@ -63,12 +63,12 @@ private slots:
     void captionEveryTick()
     {
         f->start("x");
-        QCOMPARE(Form1->windowTitle(), QString("Form1"));
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Form1"));
         f->tickAt(QTime(9, 5, 7));
-        QCOMPARE(Form1->windowTitle(), QString("Current time: 09:05:07"));
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Current time: 09:05:07"));
         f->tickAt(QTime(23, 59, 59, 999));
-        QCOMPARE(Form1->windowTitle(), QString("Current time: 23:59:59"));
-        QVERIFY(!Form2->isVisible());
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Current time: 23:59:59"));
+        QVERIFY(!f->messageWindow()->isVisible());
     }
 
     // Hidden in the tray the ticks go on; whichever way the window comes back, it comes
@@ -85,53 +85,53 @@ private slots:
         QFETCH(QString, how);
         f->start("x");
         f->tickAt(QTime(8, 0, 0));
-        Form1->HideExecute();
-        QVERIFY(!Form1->isVisible());
-        setTime(QTime(9, 5, 8));
+        f->mainWindow()->hideToTray();
+        QVERIFY(!f->mainWindow()->isVisible());
+        setTime(*f, QTime(9, 5, 8));
         f->tickAt(QTime(9, 5, 6));
         f->tickAt(QTime(9, 5, 7));
 
         QStringList captionsAtShow;
-        EventWatch watch(Form1, QEvent::Show, [&] { captionsAtShow << Form1->windowTitle(); });
+        EventWatch watch(f->mainWindow(), QEvent::Show, [&] { captionsAtShow << f->mainWindow()->windowTitle(); });
         if (how == "tray")
             emit fakes::Tray::last->doubleClicked();
         else if (how == "menu")
-            child<QAction>(Form1, "Show1")->trigger();
+            child<QAction>(f->mainWindow(), "showAction")->trigger();
         else
             f->tickAt(QTime(9, 5, 8));
-        QVERIFY(Form1->isVisible());
+        QVERIFY(f->mainWindow()->isVisible());
         const QString expected = how == "firing" ? "Current time: 09:05:08" : "Current time: 09:05:07";
         QCOMPARE(captionsAtShow, QStringList{expected});
-        QCOMPARE(Form1->windowTitle(), expected);
+        QCOMPARE(f->mainWindow()->windowTitle(), expected);
         // And from then on every tick again.
         f->tickAt(QTime(9, 5, 9));
-        QCOMPARE(Form1->windowTitle(), QString("Current time: 09:05:09"));
+        QCOMPARE(f->mainWindow()->windowTitle(), QString("Current time: 09:05:09"));
     }
 
     void clockTimer()
     {
         f->start("x");
-        QVERIFY(child<QTimer>(Form1, "Timer1")->isActive());
-        QCOMPARE(child<QTimer>(Form1, "Timer1")->interval(), 995);
-        QCOMPARE(child<QTimer>(Form1, "Timer1")->timerType(), Qt::PreciseTimer);
+        QVERIFY(child<QTimer>(f->mainWindow(), "clock")->isActive());
+        QCOMPARE(child<QTimer>(f->mainWindow(), "clock")->interval(), 995);
+        QCOMPARE(child<QTimer>(f->mainWindow(), "clock")->timerType(), Qt::PreciseTimer);
         // The real timer drives the caption.
         f->clock.now = QTime(10, 11, 12);
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->windowTitle(), QString("Current time: 10:11:12"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->mainWindow()->windowTitle(), QString("Current time: 10:11:12"), 3000);
     }
 
     void firesOnlyAtTheSetSecond()
     {
         f->start("Take the pills");
-        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
-        setTime(QTime(14, 30, 0));
+        QSignalSpy runs(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered);
+        setTime(*f, QTime(14, 30, 0));
         for (const QTime t : {QTime(2, 30, 0), QTime(14, 29, 59, 999)})
             f->tickAt(t);
         QCOMPARE(runs.size(), 0);
-        QVERIFY(!Form2->isVisible());
+        QVERIFY(!f->messageWindow()->isVisible());
         f->tickAt(QTime(14, 30, 0, 700)); // milliseconds do not matter
         QCOMPARE(runs.size(), 1);
-        QVERIFY(Form2->isVisible());
-        QCOMPARE(shownText(), QString("Take the pills"));
+        QVERIFY(f->messageWindow()->isVisible());
+        QCOMPARE(shownText(*f), QString("Take the pills"));
         f->tickAt(QTime(14, 30, 1, 695));
         QCOMPARE(runs.size(), 1);
     }
@@ -168,9 +168,9 @@ private slots:
         QFETCH(QStringList, ticks);
         QFETCH(QString, fired);
         f->start("x");
-        child<QTimer>(Form1, "Timer1")->stop(); // only these ticks
-        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
-        setTime(set);
+        child<QTimer>(f->mainWindow(), "clock")->stop(); // only these ticks
+        QSignalSpy runs(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered);
+        setTime(*f, set);
         QString seen;
         for (const QString &tick : ticks) {
             const qsizetype before = runs.size();
@@ -209,11 +209,11 @@ private slots:
         const QTimeZone berlin("Europe/Berlin");
         QVERIFY2(berlin.isValid(), "the time zone database (Debian package tzdata) is needed");
         f->start("x");
-        child<QTimer>(Form1, "Timer1")->stop();
-        setTime(set);
+        child<QTimer>(f->mainWindow(), "clock")->stop();
+        setTime(*f, set);
         QStringList fired;
         QDateTime reading;
-        connect(child<QAction>(Form1, "Run"), &QAction::triggered, [&] {
+        connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, [&] {
             fired << reading.toString("HH:mm:ss") + QString(" %1%2").arg(reading.offsetFromUtc() < 0 ? '-' : '+').arg(qAbs(reading.offsetFromUtc()) / 3600);
         });
         for (QDateTime instant = from; instant < to; instant = instant.addMSecs(995)) {
@@ -228,30 +228,30 @@ private slots:
     {
         f->start("order");
         QStringList steps;
-        connect(&Fixture::app(), &quillo::platform::Application::restored, Form1, [&] { steps << "restored"; });
-        connect(child<QAction>(Form1, "Run"), &QAction::triggered, [&] {
-            steps << QString("run, window %1 with \"%2\"").arg(Form2->isVisible() ? "shown" : "hidden", shownText());
+        connect(&Fixture::app(), &quillo::platform::Application::restored, f->mainWindow(), [&] { steps << "restored"; });
+        connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, [&] {
+            steps << QString("run, window %1 with \"%2\"").arg(f->messageWindow()->isVisible() ? "shown" : "hidden", shownText(*f));
         });
-        setTime(QTime(8, 0, 0));
-        Form1->HideExecute();
-        QVERIFY(!Form1->isVisible());
+        setTime(*f, QTime(8, 0, 0));
+        f->mainWindow()->hideToTray();
+        QVERIFY(!f->mainWindow()->isVisible());
         f->tickAt(QTime(8, 0, 0));
         QCOMPARE(steps, (QStringList{"restored", "run, window shown with \"order\""}));
-        QVERIFY(Form1->isVisible());
+        QVERIFY(f->mainWindow()->isVisible());
         QVERIFY(Fixture::app().taskbarEntry()->isVisible());
     }
 
     void twoTicksInTheSetSecondFireTwice()
     {
         f->start("first");
-        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
-        setTime(QTime(7, 0, 0));
+        QSignalSpy runs(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered);
+        setTime(*f, QTime(7, 0, 0));
         f->tickAt(QTime(7, 0, 0, 2));
-        setEditor("changed");
-        QCOMPARE(shownText(), QString("first")); // copied at firing time only
+        setEditor(*f, "changed");
+        QCOMPARE(shownText(*f), QString("first")); // copied at firing time only
         f->tickAt(QTime(7, 0, 0, 997));
         QCOMPARE(runs.size(), 2);
-        QCOMPARE(shownText(), QString("changed"));
+        QCOMPARE(shownText(*f), QString("changed"));
     }
 
     void whatTheWindowShows_data()
@@ -272,21 +272,21 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, shown);
         f->start("x");
-        setEditor(editor);
-        setTime(QTime(12, 0, 0));
+        setEditor(*f, editor);
+        setTime(*f, QTime(12, 0, 0));
         f->tickAt(QTime(12, 0, 0));
-        QCOMPARE(shownText(), shown);
+        QCOMPARE(shownText(*f), shown);
     }
 
     void midnightByDefault()
     {
         f->start("midnight");
-        QSignalSpy runs(child<QAction>(Form1, "Run"), &QAction::triggered);
+        QSignalSpy runs(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered);
         f->tickAt(QTime(23, 59, 59));
         QCOMPARE(runs.size(), 0);
         f->tickAt(QTime(0, 0, 0));
         QCOMPARE(runs.size(), 1);
-        QCOMPARE(shownText(), QString("midnight"));
+        QCOMPARE(shownText(*f), QString("midnight"));
     }
 
     // A reminder due while start-up waits on the load error box fires once the window exists.
@@ -294,84 +294,84 @@ private slots:
     {
         // no default.msg: the load error box holds start-up
         f->boxes.onShow = [&] {
-            QVERIFY(!Form2);
+            QVERIFY(!f->messageWindow());
             f->tickAt(QTime(0, 0, 0));
         };
         f->start();
         QCOMPARE(f->boxes.shown.size(), 1);
-        QVERIFY(Form2->isVisible());
-        QCOMPARE(shownText(), QString(" New message"));
+        QVERIFY(f->messageWindow()->isVisible());
+        QCOMPARE(shownText(*f), QString(" New message"));
     }
 
     void firingWhileAboutIsOpen()
     {
         f->start("during About");
-        setTime(QTime(16, 0, 0));
+        setTime(*f, QTime(16, 0, 0));
         bool shownWhileModal = false;
         QTimer::singleShot(50, [&] {
             f->tickAt(QTime(16, 0, 0));
-            shownWhileModal = AboutBox->isVisible() && Form2->isVisible();
-            AboutBox->reject();
+            shownWhileModal = f->aboutBox()->isVisible() && f->messageWindow()->isVisible();
+            f->aboutBox()->reject();
         });
-        child<QAction>(Form1, "About1")->trigger();
+        child<QAction>(f->mainWindow(), "aboutAction")->trigger();
         QVERIFY(shownWhileModal);
-        QCOMPARE(shownText(), QString("during About"));
+        QCOMPARE(shownText(*f), QString("during About"));
     }
 
     void messageWindowSettings()
     {
         f->start("x");
-        Ui::TForm2 *ui = Form2->form();
-        QCOMPARE(Form2->size(), QSize(527, 223));
-        QCOMPARE(ui->ClientArea->geometry(), QRect(1, 1, 525, 221));
-        QVERIFY(Form2->windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(Form2->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(Form2->palette().color(QPalette::Window), QColor(0, 0, 128));
-        QVERIFY(Form2->autoFillBackground());
-        QCOMPARE(ui->Bevel1->geometry(), QRect(2, 184, 521, 17));
-        QCOMPARE(ui->Memo1->geometry(), QRect(2, 2, 521, 177));
-        QVERIFY(ui->Memo1->isReadOnly());
-        QCOMPARE(ui->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(ui->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(ui->Memo1->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(ui->Memo1->frameShape(), QFrame::NoFrame);
-        QCOMPARE(ui->Memo1->font().pixelSize(), 16);
-        QVERIFY(ui->Memo1->font().bold());
-        QVERIFY(QFontInfo(ui->Memo1->font()).fixedPitch());
-        QCOMPARE(ui->Memo1->palette().color(QPalette::Text), QColor(0, 0, 0));
-        QCOMPARE(ui->BitBtn1->geometry(), QRect(450, 191, 75, 26));
-        QCOMPARE(ui->BitBtn1->text(), QString("OK"));
-        QVERIFY(!ui->BitBtn1->icon().isNull());
-        QVERIFY(ui->BitBtn1->isDefault());
-        QVERIFY(ui->BitBtn1->isHidden());
-        QVERIFY(!Form2->Timer1->isActive());
-        QCOMPARE(Form2->Timer1->interval(), 5000);
+        Ui::MessageWindow *ui = f->messageWindow()->form();
+        QCOMPARE(f->messageWindow()->size(), QSize(527, 223));
+        QCOMPARE(ui->clientArea->geometry(), QRect(1, 1, 525, 221));
+        QVERIFY(f->messageWindow()->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(f->messageWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(f->messageWindow()->palette().color(QPalette::Window), QColor(0, 0, 128));
+        QVERIFY(f->messageWindow()->autoFillBackground());
+        QCOMPARE(ui->bevel->geometry(), QRect(2, 184, 521, 17));
+        QCOMPARE(ui->messageView->geometry(), QRect(2, 2, 521, 177));
+        QVERIFY(ui->messageView->isReadOnly());
+        QCOMPARE(ui->messageView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(ui->messageView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(ui->messageView->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(ui->messageView->frameShape(), QFrame::NoFrame);
+        QCOMPARE(ui->messageView->font().pixelSize(), 16);
+        QVERIFY(ui->messageView->font().bold());
+        QVERIFY(QFontInfo(ui->messageView->font()).fixedPitch());
+        QCOMPARE(ui->messageView->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(ui->okButton->geometry(), QRect(450, 191, 75, 26));
+        QCOMPARE(ui->okButton->text(), QString("OK"));
+        QVERIFY(!ui->okButton->icon().isNull());
+        QVERIFY(ui->okButton->isDefault());
+        QVERIFY(ui->okButton->isHidden());
+        QVERIFY(!child<QTimer>(f->messageWindow(), "okDelay")->isActive());
+        QCOMPARE(child<QTimer>(f->messageWindow(), "okDelay")->interval(), 5000);
     }
 
     void centredOnTheDesktopOnce()
     {
         f->start("x");
-        setTime(QTime(6, 0, 0));
+        setTime(*f, QTime(6, 0, 0));
         f->tickAt(QTime(6, 0, 0));
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize desktop = screen->virtualGeometry().size();
-        QCOMPARE(Form2->pos(), QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
-        Form2->form()->BitBtn1->show();
-        Form2->form()->BitBtn1->click();
-        Form2->move(10, 20);
+        QCOMPARE(f->messageWindow()->pos(), QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
+        f->messageWindow()->form()->okButton->show();
+        f->messageWindow()->form()->okButton->click();
+        f->messageWindow()->move(10, 20);
         f->tickAt(QTime(6, 0, 0));
-        QCOMPARE(Form2->pos(), QPoint(10, 20));
+        QCOMPARE(f->messageWindow()->pos(), QPoint(10, 20));
     }
 
     void okButtonAfterFiveSeconds()
     {
         f->start("x");
-        setTime(QTime(6, 0, 0));
+        setTime(*f, QTime(6, 0, 0));
         QElapsedTimer elapsed;
         elapsed.start();
         f->tickAt(QTime(6, 0, 0));
-        QPushButton *ok = Form2->form()->BitBtn1;
-        QVERIFY(Form2->Timer1->isActive());
+        QPushButton *ok = f->messageWindow()->form()->okButton;
+        QVERIFY(child<QTimer>(f->messageWindow(), "okDelay")->isActive());
         QTest::qWait(4000);
         if (elapsed.elapsed() < 4500)
             QVERIFY(ok->isHidden());
@@ -379,46 +379,46 @@ private slots:
         QVERIFY(elapsed.elapsed() >= 4750);
 
         ok->click();
-        QVERIFY(!Form2->isVisible());
+        QVERIFY(!f->messageWindow()->isVisible());
         // The timer runs on: at the next firing the button is there at once.
-        QVERIFY(Form2->Timer1->isActive());
+        QVERIFY(child<QTimer>(f->messageWindow(), "okDelay")->isActive());
         f->tickAt(QTime(6, 0, 0));
-        QVERIFY(Form2->isVisible());
+        QVERIFY(f->messageWindow()->isVisible());
         QVERIFY(ok->isVisible());
     }
 
     void keysOnTheMessageWindow()
     {
         f->start("x");
-        setTime(QTime(6, 0, 0));
+        setTime(*f, QTime(6, 0, 0));
         f->tickAt(QTime(6, 0, 0));
-        QVERIFY(Fixture::activate(Form2));
-        QTest::keyClick(Form2, Qt::Key_Escape);
-        QTest::keyClick(Form2, Qt::Key_Return);
-        QVERIFY(Form2->isVisible()); // nothing closes it while OK is hidden
+        QVERIFY(Fixture::activate(f->messageWindow()));
+        QTest::keyClick(f->messageWindow(), Qt::Key_Escape);
+        QTest::keyClick(f->messageWindow(), Qt::Key_Return);
+        QVERIFY(f->messageWindow()->isVisible()); // nothing closes it while OK is hidden
 
-        Form2->Timer1Timer();
-        QTest::keyClick(Form2, Qt::Key_Escape);
-        QVERIFY(Form2->isVisible());
-        QTest::keyClick(Form2, Qt::Key_Return);
-        QVERIFY(!Form2->isVisible());
+        f->messageWindow()->showOkButton();
+        QTest::keyClick(f->messageWindow(), Qt::Key_Escape);
+        QVERIFY(f->messageWindow()->isVisible());
+        QTest::keyClick(f->messageWindow(), Qt::Key_Return);
+        QVERIFY(!f->messageWindow()->isVisible());
 
         // The program's keys work here too.
         f->tickAt(QTime(6, 0, 0));
-        QVERIFY(Fixture::activate(Form2));
-        QTest::keyClick(Form2, Qt::Key_F1);
+        QVERIFY(Fixture::activate(f->messageWindow()));
+        QTest::keyClick(f->messageWindow(), Qt::Key_F1);
         QCOMPARE(f->opener.paths(), QStringList{"help/index.html"});
-        QTest::keyClick(Form2, Qt::Key_F2);
-        QVERIFY(!Form2->isVisible() && !Form1->isVisible());
+        QTest::keyClick(f->messageWindow(), Qt::Key_F2);
+        QVERIFY(!f->messageWindow()->isVisible() && !f->mainWindow()->isVisible());
     }
 
     void messageCannotBeEdited()
     {
         f->start("fixed");
-        setTime(QTime(6, 0, 0));
+        setTime(*f, QTime(6, 0, 0));
         f->tickAt(QTime(6, 0, 0));
-        QVERIFY(Fixture::activate(Form2));
-        QPlainTextEdit *memo = Form2->form()->Memo1;
+        QVERIFY(Fixture::activate(f->messageWindow()));
+        QPlainTextEdit *memo = f->messageWindow()->form()->messageView;
         QTest::mouseClick(memo->viewport(), Qt::LeftButton);
         QTest::keyClicks(memo, "typed");
         QTest::keyClick(memo, Qt::Key_End);

@@ -3,8 +3,8 @@
 #include "controls.h"
 #include "formstest.h"
 #include "pictures.h"
-#include "ui_Unit2.h"
-#include "ui_mesg.h"
+#include "ui_aboutbox.h"
+#include "ui_messagewindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -40,30 +40,30 @@ QColor groundOf(const QLabel *label)
                                        : label->window()->palette().color(QPalette::Window);
 }
 
-void checkReadable()
+void checkReadable(const Fixture &f)
 {
     const QColor navy(0, 0, 128), blue(0, 0, 255);
     // The message window: the desktop's button face under its window text, in a navy rim.
-    QPlainTextEdit *message = Form2->form()->Memo1;
+    QPlainTextEdit *message = f.messageWindow()->form()->messageView;
     const QPalette desktop = QApplication::palette(message);
     QCOMPARE(message->palette().color(QPalette::Base), desktop.color(QPalette::Button));
     QCOMPARE(message->palette().color(QPalette::Text), desktop.color(QPalette::Text));
     QVERIFY(contrast(message->palette().color(QPalette::Text), message->palette().color(QPalette::Base)) >= 4.5);
-    QCOMPARE(Form2->palette().color(QPalette::Window), navy);
+    QCOMPARE(f.messageWindow()->palette().color(QPalette::Window), navy);
 
     // The About box's e-mail line keeps navy, and blue under the mouse, on a ground that carries them.
-    QLabel *mail = AboutBox->form()->Comments;
+    QLabel *mail = f.aboutBox()->form()->contactLabel;
     QCOMPARE(mail->palette().color(QPalette::WindowText), navy);
     QVERIFY2(contrast(navy, groundOf(mail)) >= 4.5, qPrintable(groundOf(mail).name()));
-    AboutBox->CommentsMouseEnter();
+    f.aboutBox()->highlightContact();
     QCOMPARE(mail->palette().color(QPalette::WindowText), blue);
     QVERIFY2(contrast(blue, groundOf(mail)) >= 4.5, qPrintable(groundOf(mail).name()));
-    AboutBox->CommentsMouseLeave();
-    for (QLabel *label : {AboutBox->form()->ProductName, AboutBox->form()->Version, AboutBox->form()->Copyright})
+    f.aboutBox()->unhighlightContact();
+    for (QLabel *label : {f.aboutBox()->form()->productNameLabel, f.aboutBox()->form()->versionLabel, f.aboutBox()->form()->copyrightLabel})
         QVERIFY(contrast(label->palette().color(QPalette::WindowText), groundOf(label)) >= 4.5);
 
     // The main window's picker has the button face too, under the desktop's text colour.
-    auto *picker = child<QTimeEdit>(Form1, "DateTimePicker1");
+    auto *picker = child<QTimeEdit>(f.mainWindow(), "timePicker");
     QVERIFY(contrast(picker->palette().color(QPalette::Text), picker->palette().color(QPalette::Base)) >= 4.5);
 }
 
@@ -71,12 +71,12 @@ void checkReadable()
 // on a light desktop nothing else is drawn, on a dark one every pixel beside those parts
 // stands out from what the button shows around it, at rest (the window colour) and under
 // the mouse (the button face).
-void checkButtonPictures()
+void checkButtonPictures(const Fixture &f)
 {
-    const QPalette colours = Form1->palette();
+    const QPalette colours = f.mainWindow()->palette();
     const bool dark = colours.color(QPalette::Window).lightness() < 128;
-    for (const auto &[button, picture] : {std::pair{"SpeedButton1", "exit"}, std::pair{"SpeedButton2", "hide"}}) {
-        const QIcon icon = child<QToolButton>(Form1, button)->icon();
+    for (const auto &[button, picture] : {std::pair{"exitButton", "exit"}, std::pair{"hideButton", "hide"}}) {
+        const QIcon icon = child<QToolButton>(f.mainWindow(), button)->icon();
         for (int ratio : {1, 2}) {
             const QImage drawn = pictures::drawing(
                 QStringLiteral(":/pictures/%1%2.xpm").arg(picture, ratio == 2 ? "@2x" : ""));
@@ -130,8 +130,8 @@ private slots:
         QFETCH(QPalette, palette);
         QApplication::setPalette(palette);
         f->start("x");
-        checkReadable();
-        checkButtonPictures();
+        checkReadable(*f);
+        checkButtonPictures(*f);
     }
 
     // The desktop turns dark while the program runs.
@@ -141,12 +141,12 @@ private slots:
         f->start("x");
         QApplication::setPalette(darkPalette());
         QCoreApplication::processEvents();
-        checkReadable();
-        checkButtonPictures();
+        checkReadable(*f);
+        checkButtonPictures(*f);
         // And light again: the rims go.
         QApplication::setPalette(QApplication::style()->standardPalette());
         QCoreApplication::processEvents();
-        checkButtonPictures();
+        checkButtonPictures(*f);
     }
 };
 

@@ -30,11 +30,11 @@ class TimePickerTest : public QObject {
         QLocale::setDefault(QLocale(locale));
         f = std::make_unique<Fixture>();
         f->start(" New message");
-        picker = child<QTimeEdit>(Form1, "DateTimePicker1");
-        memo = child<QPlainTextEdit>(Form1, "Memo1");
+        picker = child<QTimeEdit>(f->mainWindow(), "timePicker");
+        memo = child<QPlainTextEdit>(f->mainWindow(), "messageEdit");
         field = picker->findChild<QLineEdit *>();
         QVERIFY2(field, "the picker has no text field");
-        QVERIFY(Fixture::activate(Form1));
+        QVERIFY(Fixture::activate(f->mainWindow()));
     }
 
     quillo::TimeSettings settings() const { return quillo::timeSettingsFromLocale(QLocale()); }
@@ -284,7 +284,7 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), picker);
         f->tickAt(QTime(14, 30, 5));
-        QVERIFY(Form2->isVisible());
+        QVERIFY(f->messageWindow()->isVisible());
     }
 
     // Every time of the day shows whole, designator included, at the window's font; the
@@ -300,7 +300,7 @@ private slots:
         QFETCH(QString, locale);
         startIn(locale);
         const QFontMetrics metrics(field->font());
-        QCOMPARE(metrics.height(), QFontMetrics(Form1->font()).height());
+        QCOMPARE(metrics.height(), QFontMetrics(f->mainWindow()->font()).height());
         const QMargins margins = field->textMargins();
         const int room = field->width() - margins.left() - margins.right() - 2 * 2 - 1;
         for (int hour = 0; hour < 24; ++hour) {
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(place.topLeft(), QPoint(3, 3));
         QCOMPARE(place.height(), 22);
         QVERIFY(place.width() >= 73);
-        auto *wide = child<QToolButton>(Form1, "SpeedButton3");
+        auto *wide = child<QToolButton>(f->mainWindow(), "filesButton");
         if (place.width() == 73)
             QCOMPARE(wide->geometry(), QRect(79, 3, 279, 22));
         else

@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for the outside world, and a fixture that starts the program's windows the
 // way the program does, in a folder of its own.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "mesg.h"
+#include "aboutbox.h"
+#include "mainwindow.h"
+#include "messagewindow.h"
 #include "application.h"
 #include "error.h"
 #include "services.h"
@@ -96,6 +96,7 @@ public:
     QTemporaryDir state; // recovery files and backups of in-place saves
     QString oldDir = QDir::currentPath();
     QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    quillo::Windows windows;
 
     Fixture()
     {
@@ -141,11 +142,17 @@ public:
             qputenv("XDG_STATE_HOME", oldState);
     }
 
+    // The program's windows; while start-up still runs (a box holds it), those created so
+    // far. Null once destroyed.
+    MainWindow *mainWindow() const { return windows.main ? windows.main.data() : created<MainWindow>(); }
+    MessageWindow *messageWindow() const { return windows.message ? windows.message.data() : created<MessageWindow>(); }
+    AboutBox *aboutBox() const { return windows.about ? windows.about.data() : created<AboutBox>(); }
+
     static quillo::platform::Application &app() { return *quillo::platform::Application::instance(); }
 
     // Starts the program's windows as the program does; with a message, default.msg
     // holds it first (without one there is no such file).
-    void start() { quillo::createForms(app()); }
+    void start() { windows = quillo::createForms(app()); }
     void start(const QByteArray &message)
     {
         writeFile(QStringLiteral("default.msg"), message);
@@ -173,6 +180,12 @@ public:
         app().owner()->hide();
     }
 
+    template <typename Window>
+    static Window *created()
+    {
+        return app().owner()->findChild<Window *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
     void writeFile(const QString &name, const QByteArray &bytes)
     {
         QFile f(dir.filePath(name));
@@ -190,7 +203,7 @@ public:
     void tickAt(QTime t)
     {
         clock.now = t;
-        Form1->Timer1Timer();
+        mainWindow()->onClockTick();
     }
     void tickAt(const QDateTime &reading)
     {

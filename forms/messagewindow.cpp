@@ -1,5 +1,5 @@
-#include "mesg.h"
-#include "ui_mesg.h"
+#include "messagewindow.h"
+#include "ui_messagewindow.h"
 
 #include "controls.h"
 #include "geometry.h"
@@ -11,13 +11,10 @@
 
 namespace platform = quillo::platform;
 
-TForm2 *Form2 = nullptr;
-
-TForm2::TForm2(QWidget *owner)
+MessageWindow::MessageWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      ui(std::make_unique<Ui::TForm2>())
+      ui(std::make_unique<Ui::MessageWindow>())
 {
-    Form2 = this;
     setFont(platform::dialogFont());
     ui->setupUi(this);
     setFixedSize(527, 223);
@@ -28,26 +25,26 @@ TForm2::TForm2(QWidget *owner)
     setPalette(navy);
     setAutoFillBackground(true);
 
-    applyMemoColours();
-    ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Lucida Console"), true));
-    ui->Memo1->document()->setDocumentMargin(1);
+    applyMessageColours();
+    ui->messageView->setFont(platform::monospaceFont(QStringLiteral("Lucida Console"), true));
+    ui->messageView->document()->setDocumentMargin(1);
 
-    ui->BitBtn1->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    ui->okButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
+    connect(ui->okButton, &QPushButton::clicked, this, &MessageWindow::dismiss);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(5000);
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TForm2::onApplicationStateChanged);
+    m_okDelay = new QTimer(this);
+    m_okDelay->setObjectName(QStringLiteral("okDelay"));
+    m_okDelay->setInterval(5000);
+    connect(m_okDelay, &QTimer::timeout, this, &MessageWindow::showOkButton);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MessageWindow::onApplicationStateChanged);
 }
 
-void TForm2::stayJustAbove(QWidget *window)
+void MessageWindow::stayJustAbove(QWidget *window)
 {
     m_lowerTo = window;
 }
 
-void TForm2::onApplicationStateChanged(Qt::ApplicationState state)
+void MessageWindow::onApplicationStateChanged(Qt::ApplicationState state)
 {
     // On top of every window while the program is active; while another program is, only
     // above the program's own windows, and back on top when the program is active again.
@@ -64,55 +61,51 @@ void TForm2::onApplicationStateChanged(Qt::ApplicationState state)
     }
 }
 
-TForm2::~TForm2()
-{
-    if (Form2 == this)
-        Form2 = nullptr;
-}
+MessageWindow::~MessageWindow() = default;
 
-void TForm2::applyMemoColours()
+void MessageWindow::applyMessageColours()
 {
     // The text panel has the button face and the window text of the desktop's colours
     // (light or dark alike); only the rim is a fixed navy.
-    QPalette memo = QApplication::palette(ui->Memo1);
+    QPalette memo = QApplication::palette(ui->messageView);
     memo.setColor(QPalette::Base, memo.color(QPalette::Button));
-    ui->Memo1->setPalette(memo);
+    ui->messageView->setPalette(memo);
 }
 
-void TForm2::changeEvent(QEvent *event)
+void MessageWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        applyMemoColours();
+        applyMessageColours();
     QWidget::changeEvent(event);
 }
 
-void TForm2::showMessage(const QStringList &lines)
+void MessageWindow::showMessage(const QStringList &lines)
 {
-    ui->Memo1->clear();
-    ui->Memo1->setPlainText(lines.join(u'\n'));
+    ui->messageView->clear();
+    ui->messageView->setPlainText(lines.join(u'\n'));
     show();
     raise();
     activateWindow();
 }
 
-void TForm2::FormShow()
+void MessageWindow::startOkDelay()
 {
     // The timer is started once and then left running: later showings find the button up.
-    if (!Timer1->isActive())
-        Timer1->start();
+    if (!m_okDelay->isActive())
+        m_okDelay->start();
 }
 
-void TForm2::Timer1Timer()
+void MessageWindow::showOkButton()
 {
-    ui->BitBtn1->setVisible(true);
+    ui->okButton->setVisible(true);
 }
 
-void TForm2::BitBtn1Click()
+void MessageWindow::dismiss()
 {
     close();
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void MessageWindow::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -121,15 +114,15 @@ void TForm2::showEvent(QShowEvent *event)
                                        screen->geometry().topLeft()));
     }
     QWidget::showEvent(event);
-    FormShow();
+    startOkDelay();
 }
 
-void TForm2::keyPressEvent(QKeyEvent *event)
+void MessageWindow::keyPressEvent(QKeyEvent *event)
 {
     // The OK button is the default button, once it is there; Escape does nothing.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && ui->BitBtn1->isVisible()) {
-        ui->BitBtn1->click();
+        && ui->okButton->isVisible()) {
+        ui->okButton->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -6,19 +6,17 @@
 
 #include <memory>
 
-namespace Ui { class TAboutBox; }
+namespace Ui { class AboutBox; }
 
 // Product name, version, the maker's notice and a contact link; clicking the picture
 // and double-clicking it fades the whole box out and in, over and over.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *owner = nullptr);
-    ~TAboutBox() override;
+    explicit AboutBox(QWidget *owner = nullptr);
+    ~AboutBox() override;
 
-    Ui::TAboutBox *form() const { return ui.get(); }
-
-    QTimer *Timer = nullptr;
+    Ui::AboutBox *form() const { return ui.get(); }
 
     // The window's own opacity settings; both outlive each showing.
     bool alphaBlend() const { return m_alphaBlend; }
@@ -26,14 +24,13 @@ public:
     void setAlphaBlend(bool on);
     void setAlphaBlendValue(int value);
 
-    void CommentsMouseEnter();
-    void CommentsMouseLeave();
-    void CommentsClick();
-    void CopyrightClick();
-    void ProgramIconClick();
-    void ProgramIconDblClick();
-    void TimerTimer();
-    void FormClose();
+    void highlightContact();   // the pointer is on the e-mail line
+    void unhighlightContact(); // the pointer left it
+    void writeToMakers();      // a click on the e-mail line
+    void showMockError();      // a click on the maker's notice
+    void allowFading();        // a click on the picture
+    void startFading();        // a double-click on the picture
+    void nextFadeStep();       // the fade timer
 
     // The mail link the e-mail line opens.
     static QString mailLink();
@@ -45,20 +42,20 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void stopFade();
     void applyOpacity();
-    void setCommentsColour(const QColor &colour);
+    void setContactColour(const QColor &colour);
 
     // What the e-mail line stands on where the desktop's window colour is too dark for it.
     static inline const QColor linkGround{0xF0, 0xF0, 0xF0};
 
-    std::unique_ptr<Ui::TAboutBox> ui;
+    std::unique_ptr<Ui::AboutBox> ui;
     bool m_alphaBlend = false;
     int m_alphaBlendValue = 255;
+    QTimer *m_fadeTimer = nullptr;
+    // Where the fade stands: kept across showings of the box, for the whole run.
+    bool m_fadeRising = true;
+    std::int32_t m_fadeLevel = 255;
     bool m_placed = false;
     QObject *m_pressed = nullptr; // the label a left click started on
 };
-
-extern TAboutBox *AboutBox;
-// Where the fade stands; kept for the whole run, across showings of the box.
-extern bool FadeRising;
-extern std::int32_t FadeLevel;

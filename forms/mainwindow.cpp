@@ -1,8 +1,8 @@
-#include "Unit1.h"
-#include "ui_Unit1.h"
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
 
-#include "Unit2.h"
-#include "mesg.h"
+#include "aboutbox.h"
+#include "messagewindow.h"
 
 #include "application.h"
 #include "controls.h"
@@ -30,42 +30,29 @@
 using quillo::platform::Application;
 namespace platform = quillo::platform;
 
-TForm1 *Form1 = nullptr;
-int RunDone = 0;
-
 namespace {
 const QString messageFileName = QStringLiteral("default.msg");
 const QString helpPage = QStringLiteral("help/index.html");
 } // namespace
 
-TForm1::TForm1(QWidget *owner)
+MainWindow::MainWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::TForm1>()), m_messageStore(messageFileName, platform::systemTextEncoding())
+      ui(std::make_unique<Ui::MainWindow>()), m_messageStore(messageFileName, platform::systemTextEncoding())
 {
-    Form1 = this;
-    try {
-        setUpWindow();
-        setUpControls();
-        createTimer();
-        createTrayIcon();
-        createMenus();
-        createActions();
-        startTrayAnimation();
-        ui->DateTimePicker1->setFocus();
-        FormCreate();
-    } catch (...) {
-        Form1 = nullptr;
-        throw;
-    }
+    setUpWindow();
+    setUpControls();
+    createTimer();
+    createTrayIcon();
+    createMenus();
+    createActions();
+    startTrayAnimation();
+    ui->timePicker->setFocus();
+    loadMessage();
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
-void TForm1::setUpWindow()
+void MainWindow::setUpWindow()
 {
     setFont(platform::dialogFont());
     ui->setupUi(this);
@@ -73,58 +60,58 @@ void TForm1::setUpWindow()
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void TForm1::setUpControls()
+void MainWindow::setUpControls()
 {
-    ui->SpeedButton4->setToolTip(QStringLiteral("About"));
-    ui->Memo1->setFont(platform::monospaceFont(QStringLiteral("Courier")));
+    ui->helpButton->setToolTip(QStringLiteral("About"));
+    ui->messageEdit->setFont(platform::monospaceFont(QStringLiteral("Courier")));
     applyPickerColours();
     applyButtonPictures();
-    m_pickerPlace = ui->DateTimePicker1->geometry();
-    m_widePlace = ui->SpeedButton3->geometry();
+    m_pickerPlace = ui->timePicker->geometry();
+    m_widePlace = ui->filesButton->geometry();
     applyTimeSettings();
 }
 
-void TForm1::applyPickerColours()
+void MainWindow::applyPickerColours()
 {
     // The desktop's button face under its own text colour, light or dark alike.
-    QPalette pickerPalette = QApplication::palette(ui->DateTimePicker1);
+    QPalette pickerPalette = QApplication::palette(ui->timePicker);
     pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
-    ui->DateTimePicker1->setPalette(pickerPalette);
+    ui->timePicker->setPalette(pickerPalette);
 }
 
-void TForm1::applyButtonPictures()
+void MainWindow::applyButtonPictures()
 {
     // The door and the arrow are navy and black, which a dark desktop swallows: there
     // they get a light rim. The question mark is light enough as it is.
     const QColor rim = platform::rimColour(palette());
-    ui->SpeedButton1->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/exit"), rim));
-    ui->SpeedButton2->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/hide"), rim));
-    ui->SpeedButton4->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/about")));
+    ui->exitButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/exit"), rim));
+    ui->hideButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/hide"), rim));
+    ui->helpButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/about")));
 }
 
-void TForm1::createTimer()
+void MainWindow::createTimer()
 {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(995);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    Timer1->start();
+    m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("clock"));
+    m_clock->setTimerType(Qt::PreciseTimer);
+    m_clock->setInterval(995);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::onClockTick);
+    m_clock->start();
 }
 
-void TForm1::createTrayIcon()
+void MainWindow::createTrayIcon()
 {
     // Frame 0 now; the others are drawn the first time the animation reaches them, so
     // that start-up draws one frame instead of four.
-    ImageList1.resize(quillo::trayFrameCount);
-    ImageList1[0] = quillo::hourglassFrame(0);
+    m_trayFrames.resize(quillo::trayFrameCount);
+    m_trayFrames[0] = quillo::hourglassFrame(0);
 
-    TrayIcon1 = platform::createTrayIcon(this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    m_trayIcon = platform::createTrayIcon(this);
+    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     // The program's own icon, read once at start-up before this window was created.
-    TrayIcon1->setIcon(QApplication::windowIcon());
+    m_trayIcon->setIcon(QApplication::windowIcon());
     try {
-        TrayIcon1->show();
+        m_trayIcon->show();
     } catch (const platform::Error &e) {
         // The box below names only the failure; whoever started the program from a terminal
         // also learns what is missing and what provides it.
@@ -133,58 +120,58 @@ void TForm1::createTrayIcon()
                    " panels such as tint2 or polybar; on GNOME, install the \"AppIndicator and"
                    " KStatusNotifierItem Support\" extension.\n",
                    stderr);
-        // Reported as the failure to set up the component, as the toolkit words it.
+        // The box names the step that failed: making the icon visible.
         throw platform::Error(QStringLiteral("Error reading %1%2%3: %4")
                                   .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."),
                                        QStringLiteral("Visible"), e.message()));
     }
-    connect(TrayIcon1.get(), &platform::TrayIcon::doubleClicked, this, &TForm1::Show1Click);
-    connect(TrayIcon1.get(), &platform::TrayIcon::rightButtonReleased, this, [this](QPoint pos) {
+    connect(m_trayIcon.get(), &platform::TrayIcon::doubleClicked, this, &MainWindow::restoreFromTray);
+    connect(m_trayIcon.get(), &platform::TrayIcon::rightButtonReleased, this, [this](QPoint pos) {
         Application::instance()->bringToFront();
         const QScreen *screen = QGuiApplication::screenAt(pos);
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        PopupMenu1->popup(quillo::trayMenuPoint(pos, TrayIcon1->iconGeometry(), PopupMenu1->sizeHint(),
+        m_trayMenu->popup(quillo::trayMenuPoint(pos, m_trayIcon->iconGeometry(), m_trayMenu->sizeHint(),
                                                 screen ? screen->geometry() : QRect()));
     });
     // The session is ending: the icon goes, and so does the program, without saving; what
     // was typed since the last save stays in the journal for the next start.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
-        TrayIcon1->hide();
+        m_trayIcon->hide();
         endWithoutSaving();
     });
 }
 
-void TForm1::startTrayAnimation()
+void MainWindow::startTrayAnimation()
 {
     // All components exist: the icon turns from the application icon to the hourglass.
-    TrayIcon1->setIcon(ImageList1.at(0));
+    m_trayIcon->setIcon(m_trayFrames.at(0));
     m_trayAnimation.setTimerType(Qt::PreciseTimer);
     m_trayAnimation.setInterval(1000);
-    connect(&m_trayAnimation, &QTimer::timeout, this, &TForm1::nextTrayFrame);
+    connect(&m_trayAnimation, &QTimer::timeout, this, &MainWindow::nextTrayFrame);
     m_trayAnimation.start();
 }
 
-void TForm1::createMenus()
+void MainWindow::createMenus()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Show1 = PopupMenu1->addAction(QStringLiteral("Show"), this, &TForm1::Show1Click);
-    Show1->setObjectName(QStringLiteral("Show1"));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    m_showAction = m_trayMenu->addAction(QStringLiteral("Show"), this, &MainWindow::restoreFromTray);
+    m_showAction->setObjectName(QStringLiteral("showAction"));
+    m_trayMenu->addSeparator()->setObjectName(QStringLiteral("traySeparator"));
     // The text after the tab is only shown: the menu never dispatches Alt+F4 itself.
-    Exit1 = PopupMenu1->addAction(QStringLiteral("Exit\tAlt+F4"), this, &TForm1::Exit1Click);
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-    TrayIcon1->setContextMenu(PopupMenu1);
+    m_trayExitAction = m_trayMenu->addAction(QStringLiteral("Exit\tAlt+F4"), this, &MainWindow::quitWithoutSaving);
+    m_trayExitAction->setObjectName(QStringLiteral("trayExitAction"));
+    m_trayIcon->setContextMenu(m_trayMenu);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    m_helpMenu = new QMenu(this);
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
 }
 
-void TForm1::createActions()
+void MainWindow::createActions()
 {
     auto make = [this](const char *name, const QString &text, const QString &hint,
-                       const QKeySequence &key, void (TForm1::*handler)()) {
+                       const QKeySequence &key, void (MainWindow::*handler)()) {
         auto *action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(hint);
@@ -204,75 +191,75 @@ void TForm1::createActions()
         addAction(action);
         return action;
     };
-    Hide = make("Hide", QString(), QStringLiteral("Hide"), QKeySequence(Qt::Key_F2),
-                &TForm1::HideExecute);
-    Run = make("Run", QStringLiteral("Run"), QString(), QKeySequence(), &TForm1::RunExecute);
-    PrepareForRun = make("PrepareForRun", QStringLiteral("File For Run"), QString(),
-                         QKeySequence(Qt::Key_F3), &TForm1::PrepareForRunExecute);
-    Exit = make("Exit", QString(), QStringLiteral("Exit "), QKeySequence(Qt::Key_F4),
-                &TForm1::ExitExecute);
-    Help = make("Help", QStringLiteral("Help"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1),
-                &TForm1::HelpExecute);
+    m_hideAction = make("hideAction", QString(), QStringLiteral("Hide"), QKeySequence(Qt::Key_F2),
+                &MainWindow::hideToTray);
+    m_openFilesAction = make("openFilesAction", QStringLiteral("Run"), QString(), QKeySequence(), &MainWindow::openChosenFiles);
+    m_chooseFilesAction = make("chooseFilesAction", QStringLiteral("File For Run"), QString(),
+                         QKeySequence(Qt::Key_F3), &MainWindow::chooseFiles);
+    m_exitAction = make("exitAction", QString(), QStringLiteral("Exit "), QKeySequence(Qt::Key_F4),
+                &MainWindow::saveAndQuit);
+    m_helpAction = make("helpAction", QStringLiteral("Help"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1),
+                &MainWindow::openHelp);
 
     // Buttons show their action's hint; the wide button keeps its own caption.
-    ui->SpeedButton1->setToolTip(Exit->toolTip());
-    connect(ui->SpeedButton1, &QToolButton::clicked, Exit, &QAction::trigger);
-    ui->SpeedButton2->setToolTip(Hide->toolTip());
-    connect(ui->SpeedButton2, &QToolButton::clicked, Hide, &QAction::trigger);
-    connect(ui->SpeedButton3, &QToolButton::clicked, PrepareForRun, &QAction::trigger);
-    connect(ui->SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
-    connect(ui->SpeedButton4, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
-        PopupMenu2->popup(ui->SpeedButton4->mapToGlobal(pos));
+    ui->exitButton->setToolTip(m_exitAction->toolTip());
+    connect(ui->exitButton, &QToolButton::clicked, m_exitAction, &QAction::trigger);
+    ui->hideButton->setToolTip(m_hideAction->toolTip());
+    connect(ui->hideButton, &QToolButton::clicked, m_hideAction, &QAction::trigger);
+    connect(ui->filesButton, &QToolButton::clicked, m_chooseFilesAction, &QAction::trigger);
+    connect(ui->helpButton, &QToolButton::clicked, this, &MainWindow::showHelpMenu);
+    connect(ui->helpButton, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        m_helpMenu->popup(ui->helpButton->mapToGlobal(pos));
     });
 
-    PopupMenu2->addAction(Help);
-    PopupMenu2->addSeparator()->setObjectName(QStringLiteral("N2"));
-    About1 = PopupMenu2->addAction(QStringLiteral("About"), this, &TForm1::About1Click);
-    About1->setObjectName(QStringLiteral("About1"));
+    m_helpMenu->addAction(m_helpAction);
+    m_helpMenu->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
+    m_aboutAction = m_helpMenu->addAction(QStringLiteral("About"), this, &MainWindow::showAbout);
+    m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
 }
 
-void TForm1::shareKeysWith(QWidget *window)
+void MainWindow::shareKeysWith(QWidget *window)
 {
-    window->addActions(ActionList1());
+    window->addActions(keyedActions());
 }
 
-void TForm1::applyTimeSettings()
+void MainWindow::applyTimeSettings()
 {
     // The default locale is the system's; tests choose another through QLocale::setDefault.
     const QLocale locale;
     m_timeSettings = quillo::timeSettingsFromLocale(locale);
-    ui->DateTimePicker1->setTimeSettings(m_timeSettings, locale);
+    ui->timePicker->setTimeSettings(m_timeSettings, locale);
 
     // Where the picker's place is too narrow for the whole time at the window's font (a
     // 12-hour clock's designator), the picker grows to fit its text and the wide button
     // beside it starts that much later, keeping its right end; nothing else moves.
-    const int width = qMax(m_pickerPlace.width(), ui->DateTimePicker1->widthForText());
+    const int width = qMax(m_pickerPlace.width(), ui->timePicker->widthForText());
     QRect picker = m_pickerPlace;
     picker.setWidth(width);
-    ui->DateTimePicker1->setGeometry(picker);
+    ui->timePicker->setGeometry(picker);
     QRect wide = m_widePlace;
     wide.setLeft(qMax(wide.left(), picker.right() + 1 + (m_widePlace.left() - m_pickerPlace.right() - 1)));
-    ui->SpeedButton3->setGeometry(wide);
+    ui->filesButton->setGeometry(wide);
 }
 
-void TForm1::nextTrayFrame()
+void MainWindow::nextTrayFrame()
 {
     m_trayFrame = quillo::nextTrayFrame(m_trayFrame);
-    if (ImageList1.at(m_trayFrame).isNull())
-        ImageList1[m_trayFrame] = quillo::hourglassFrame(m_trayFrame);
-    TrayIcon1->setIcon(ImageList1.at(m_trayFrame));
+    if (m_trayFrames.at(m_trayFrame).isNull())
+        m_trayFrames[m_trayFrame] = quillo::hourglassFrame(m_trayFrame);
+    m_trayIcon->setIcon(m_trayFrames.at(m_trayFrame));
 }
 
-QString TForm1::messageText() const
+QString MainWindow::messageText() const
 {
     // Raw text keeps every character as typed (plain text would turn no-break spaces
     // into blanks); only the paragraph marks become line breaks.
-    QString text = ui->Memo1->document()->toRawText();
+    QString text = ui->messageEdit->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::onClockTick()
 {
     const QDateTime reading = platform::clock().currentDateTime();
     const quillo::WallClock tick{reading.date(), reading.time()};
@@ -283,7 +270,7 @@ void TForm1::Timer1Timer()
     // on the window as it is shown again, instead of going to the X server every second.
     if (isVisible())
         showCaption();
-    const double set = quillo::toDateTimeValue(ui->DateTimePicker1->time());
+    const double set = quillo::toDateTimeValue(ui->timePicker->time());
     const QString setText = quillo::timeToStr(set, m_timeSettings);
     // A set second that passed between two ticks (a stall, a suspend, the clock going
     // forward) would otherwise be lost for the day: it fires now, once.
@@ -296,48 +283,49 @@ void TForm1::Timer1Timer()
         fire();
 }
 
-void TForm1::showCaption()
+void MainWindow::showCaption()
 {
     // Two ticks now and then fall into one second: an unchanged caption is not sent again.
     if (!m_caption.isEmpty() && m_caption != windowTitle())
         setWindowTitle(m_caption);
 }
 
-void TForm1::fire()
+void MainWindow::fire()
 {
-    if (!Form2) {
+    if (!m_messageWindowReady) {
         // Start-up is still held by a message box: fire as soon as the window exists.
         m_firingPending = true;
         return;
     }
     m_firingPending = false;
     Application::instance()->restore();
-    Form2->showMessage(quillo::messageLines(messageText()));
-    Run->trigger();
+    emit fired(quillo::messageLines(messageText()));
+    m_openFilesAction->trigger();
 }
 
-void TForm1::messageWindowReady()
+void MainWindow::messageWindowReady()
 {
+    m_messageWindowReady = true;
     if (m_firingPending)
         fire();
 }
 
-void TForm1::HideExecute()
+void MainWindow::hideToTray()
 {
     Application::instance()->minimize();
 }
 
-void TForm1::Show1Click()
+void MainWindow::restoreFromTray()
 {
     Application::instance()->restore();
 }
 
-void TForm1::ExitExecute()
+void MainWindow::saveAndQuit()
 {
     close();
 }
 
-void TForm1::Exit1Click()
+void MainWindow::quitWithoutSaving()
 {
     // The tray's Exit gives up the text typed since the last save, on purpose.
     m_journalPause.stop();
@@ -345,34 +333,33 @@ void TForm1::Exit1Click()
     Application::instance()->terminate();
 }
 
-void TForm1::HelpExecute()
+void MainWindow::openHelp()
 {
     platform::opener().openFile(helpPage, this);
 }
 
-void TForm1::SpeedButton4Click()
+void MainWindow::showHelpMenu()
 {
-    PopupMenu2->popup(quillo::helpMenuPoint(platform::frameGeometry(this).topLeft(), ui->SpeedButton1->x(),
-                                            ui->SpeedButton4->y()));
+    m_helpMenu->popup(quillo::helpMenuPoint(platform::frameGeometry(this).topLeft(), ui->exitButton->x(),
+                                            ui->helpButton->y()));
 }
 
-void TForm1::About1Click()
+void MainWindow::showAbout()
 {
-    if (AboutBox)
-        AboutBox->exec();
+    emit aboutRequested();
 }
 
-void TForm1::FormCreate()
+void MainWindow::loadMessage()
 {
     quillo::LoadedMessage message = m_messageStore.load(messageText());
     if (message.source != quillo::MessageSource::Placeholder)
-        ui->Memo1->setPlainText(std::exchange(message.text, QString()));
+        ui->messageEdit->setPlainText(std::exchange(message.text, QString()));
     // Typed text is kept a moment after typing pauses, so that an end without a save (a
     // crash, a kill, the X server gone) loses at most those last keys.
     m_journalPause.setSingleShot(true);
     m_journalPause.setInterval(2000);
-    connect(&m_journalPause, &QTimer::timeout, this, &TForm1::keepTypedText);
-    connect(ui->Memo1->document(), &QTextDocument::contentsChanged, &m_journalPause,
+    connect(&m_journalPause, &QTimer::timeout, this, &MainWindow::keepTypedText);
+    connect(ui->messageEdit->document(), &QTextDocument::contentsChanged, &m_journalPause,
             qOverload<>(&QTimer::start));
     platform::onEndRequested(this, [this] { endWithoutSaving(); });
     platform::onAbruptExit(this, [this] {
@@ -385,13 +372,13 @@ void TForm1::FormCreate()
     }
 }
 
-void TForm1::keepTypedText()
+void MainWindow::keepTypedText()
 {
     m_journalPause.stop();
     m_messageStore.writeJournal(messageText());
 }
 
-void TForm1::endWithoutSaving()
+void MainWindow::endWithoutSaving()
 {
     // Typing that had not paused yet is kept too.
     if (m_journalPause.isActive())
@@ -399,7 +386,7 @@ void TForm1::endWithoutSaving()
     Application::instance()->terminate();
 }
 
-bool TForm1::FormClose()
+bool MainWindow::saveMessage()
 {
     // The text being saved is in the journal first, so that a crash in the save loses
     // nothing of it.
@@ -413,39 +400,39 @@ bool TForm1::FormClose()
     return saved;
 }
 
-void TForm1::PrepareForRunExecute()
+void MainWindow::chooseFiles()
 {
     const platform::FileDialogResult result = platform::execFileDialog(
-        {this, OpenDialog1FileName(), QStringLiteral("All files"), QStringLiteral("*.*"),
+        {this, firstChosenFile(), QStringLiteral("All files"), QStringLiteral("*.*"),
          QStringLiteral("*")});
     // A cancelled dialog leaves the earlier choice in effect, armed or not, so the
     // button always names what the next reminder will open.
     if (result.accepted && !result.files.isEmpty()) {
-        OpenDialog1Files = result.files;
-        RunDone = 0;
+        m_chosenFiles = result.files;
+        m_chosenFilesOpened = false;
     }
-    const QString fileName = OpenDialog1FileName();
+    const QString fileName = firstChosenFile();
     if (fileName.isEmpty())
-        ui->SpeedButton3->setText(QStringLiteral("File for Run"));
-    else if (OpenDialog1Files.size() <= 1)
-        ui->SpeedButton3->setText(QDir::toNativeSeparators(fileName)); // C:\... on Windows
+        ui->filesButton->setText(QStringLiteral("File for Run"));
+    else if (m_chosenFiles.size() <= 1)
+        ui->filesButton->setText(QDir::toNativeSeparators(fileName)); // C:\... on Windows
     else
-        ui->SpeedButton3->setText(QStringLiteral("Multiselect files "));
+        ui->filesButton->setText(QStringLiteral("Multiselect files "));
 }
 
-void TForm1::RunExecute()
+void MainWindow::openChosenFiles()
 {
-    if (RunDone == 0 && !OpenDialog1FileName().isEmpty()) {
+    if (!m_chosenFilesOpened && !firstChosenFile().isEmpty()) {
         // By index, the count read afresh each pass: safe even if the list changed on the way.
-        for (qsizetype i = 0; i < OpenDialog1Files.size(); ++i) // NOLINT(modernize-loop-convert)
-            platform::opener().openFile(OpenDialog1Files.at(i), this);
+        for (qsizetype i = 0; i < m_chosenFiles.size(); ++i) // NOLINT(modernize-loop-convert)
+            platform::opener().openFile(m_chosenFiles.at(i), this);
     }
-    RunDone = 1;
+    m_chosenFilesOpened = true;
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!FormClose()) {
+    if (!saveMessage()) {
         // Ending now would lose the text: the program stays, so that the user can make
         // room and close again, or copy the text out. The tray's Exit still ends it.
         event->ignore();
@@ -456,7 +443,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     Application::instance()->terminate();
 }
 
-void TForm1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
         applyTimeSettings();
@@ -471,14 +458,14 @@ void TForm1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void TForm1::centreOnScreen()
+void MainWindow::centreOnScreen()
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         platform::moveFrameTo(this, quillo::screenCentre(screen->geometry(),
                                                          platform::frameGeometry(this).size()));
 }
 
-void TForm1::setVisible(bool visible)
+void MainWindow::setVisible(bool visible)
 {
     // The last tick's caption is on the window before anything of it is shown.
     if (visible)
@@ -486,7 +473,7 @@ void TForm1::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-bool TForm1::event(QEvent *event)
+bool MainWindow::event(QEvent *event)
 {
     // Sent before the window is mapped: placed once, frame and all, before anyone sees it.
     if (event->type() == QEvent::Show && !m_centred) {

@@ -6,19 +6,17 @@
 
 #include <memory>
 
-namespace Ui { class TForm2; }
+namespace Ui { class MessageWindow; }
 
 // The message window: the reminder's text on top of everything, with an OK button
 // that appears only after the first five seconds of a run.
-class TForm2 : public QWidget {
+class MessageWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *owner = nullptr);
-    ~TForm2() override;
+    explicit MessageWindow(QWidget *owner = nullptr);
+    ~MessageWindow() override;
 
-    Ui::TForm2 *form() const { return ui.get(); }
-
-    QTimer *Timer1 = nullptr;
+    Ui::MessageWindow *form() const { return ui.get(); }
 
     // Replaces the text with these lines and shows the window on top, without waiting.
     void showMessage(const QStringList &lines);
@@ -26,9 +24,8 @@ public:
     // instead of above everything.
     void stayJustAbove(QWidget *window);
 
-    void FormShow();
-    void Timer1Timer();
-    void BitBtn1Click();
+    void showOkButton(); // five seconds after the first showing
+    void dismiss();      // OK, or Return once OK is there
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,13 +33,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyMemoColours();
+    void startOkDelay();
+    void applyMessageColours();
 
     void onApplicationStateChanged(Qt::ApplicationState state);
 
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::MessageWindow> ui;
     QPointer<QWidget> m_lowerTo;
+    QTimer *m_okDelay = nullptr;
     bool m_placed = false;
 };
-
-extern TForm2 *Form2;

@@ -1,5 +1,5 @@
-#include "Unit2.h"
-#include "ui_Unit2.h"
+#include "aboutbox.h"
+#include "ui_aboutbox.h"
 
 #include "buildinfo.h"
 #include "controls.h"
@@ -17,16 +17,11 @@
 
 namespace platform = quillo::platform;
 
-TAboutBox *AboutBox = nullptr;
-bool FadeRising = true;
-std::int32_t FadeLevel = 255;
-
-TAboutBox::TAboutBox(QWidget *owner)
+AboutBox::AboutBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::TAboutBox>())
+      ui(std::make_unique<Ui::AboutBox>())
 {
-    AboutBox = this;
     setFont(platform::dialogFont());
     ui->setupUi(this);
     setFixedSize(298, 213);
@@ -35,56 +30,52 @@ TAboutBox::TAboutBox(QWidget *owner)
     // Modal for the main window only: a reminder that fires meanwhile can be answered.
     setWindowModality(Qt::WindowModal);
 
-    ui->ProgramIcon->setPixmap(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/programicon.xpm"))));
-    ui->Copyright->setText(QStringLiteral(QUILLO_COPYRIGHT));
-    ui->Copyright->adjustSize();
-    ui->Comments->setText(QStringLiteral("E-mail: ") + QStringLiteral(QUILLO_CONTACT_EMAIL));
+    ui->programIcon->setPixmap(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/programicon.xpm"))));
+    ui->copyrightLabel->setText(QStringLiteral(QUILLO_COPYRIGHT));
+    ui->copyrightLabel->adjustSize();
+    ui->contactLabel->setText(QStringLiteral("E-mail: ") + QStringLiteral(QUILLO_CONTACT_EMAIL));
     QFont link = platform::dialogFont();
     link.setUnderline(true);
-    ui->Comments->setFont(link);
-    setCommentsColour(platform::colors::navy);
+    ui->contactLabel->setFont(link);
+    setContactColour(platform::colors::navy);
     // Keeps its width and grows downward as its text wraps.
-    ui->Comments->setFixedHeight(ui->Comments->heightForWidth(ui->Comments->width()));
-    for (QLabel *label : {ui->ProductName, ui->Version})
+    ui->contactLabel->setFixedHeight(ui->contactLabel->heightForWidth(ui->contactLabel->width()));
+    for (QLabel *label : {ui->productNameLabel, ui->versionLabel})
         label->adjustSize();
 
-    for (QObject *watched : {static_cast<QObject *>(ui->ProgramIcon),
-                             static_cast<QObject *>(ui->Copyright),
-                             static_cast<QObject *>(ui->Comments)})
+    for (QObject *watched : {static_cast<QObject *>(ui->programIcon),
+                             static_cast<QObject *>(ui->copyrightLabel),
+                             static_cast<QObject *>(ui->contactLabel)})
         watched->installEventFilter(this);
 
-    ui->OKButton->setAutoDefault(true);
-    connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    ui->okButton->setAutoDefault(true);
+    connect(ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setTimerType(Qt::PreciseTimer);
+    m_fadeTimer = new QTimer(this);
+    m_fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
+    m_fadeTimer->setTimerType(Qt::PreciseTimer);
     // As fast as can be seen: one step per display frame. The fade has no pace of its own;
     // where it was designed the system's shortest timer period (about 16 ms) set it. A 1 ms
     // timer really runs at 1 ms here, and a thousand opacity changes a second keep the window
     // manager so busy that the box stops answering.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal frameRate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
-    Timer->setInterval(qMax(1, qRound(1000.0 / frameRate)));
-    connect(Timer, &QTimer::timeout, this, &TAboutBox::TimerTimer);
+    m_fadeTimer->setInterval(qMax(1, qRound(1000.0 / frameRate)));
+    connect(m_fadeTimer, &QTimer::timeout, this, &AboutBox::nextFadeStep);
 }
 
-TAboutBox::~TAboutBox()
-{
-    if (AboutBox == this)
-        AboutBox = nullptr;
-}
+AboutBox::~AboutBox() = default;
 
-QString TAboutBox::mailLink()
+QString AboutBox::mailLink()
 {
     return QStringLiteral("mailto:") + QStringLiteral(QUILLO_CONTACT_EMAIL)
            + QStringLiteral("?Subject=QuilloApplicationQuestion");
 }
 
 
-void TAboutBox::setCommentsColour(const QColor &colour)
+void AboutBox::setContactColour(const QColor &colour)
 {
-    QPalette palette = ui->Comments->palette();
+    QPalette palette = ui->contactLabel->palette();
     palette.setColor(QPalette::WindowText, colour);
     // The link keeps its fixed navy and blue. On a dark desktop, where they would vanish
     // into the panel, the line gets a light ground of its own to stand on.
@@ -92,33 +83,33 @@ void TAboutBox::setCommentsColour(const QColor &colour)
     const bool ownGround = platform::contrast(platform::colors::navy, ground) < 4.5
                            || platform::contrast(platform::colors::blue, ground) < 4.5;
     palette.setColor(QPalette::Window, ownGround ? linkGround : ground);
-    ui->Comments->setAutoFillBackground(ownGround);
-    ui->Comments->setPalette(palette);
+    ui->contactLabel->setAutoFillBackground(ownGround);
+    ui->contactLabel->setPalette(palette);
 }
 
-void TAboutBox::changeEvent(QEvent *event)
+void AboutBox::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
-        setCommentsColour(ui->Comments->palette().color(QPalette::WindowText));
+        setContactColour(ui->contactLabel->palette().color(QPalette::WindowText));
     QDialog::changeEvent(event);
 }
 
-void TAboutBox::CommentsMouseEnter()
+void AboutBox::highlightContact()
 {
-    setCommentsColour(platform::colors::blue);
+    setContactColour(platform::colors::blue);
 }
 
-void TAboutBox::CommentsMouseLeave()
+void AboutBox::unhighlightContact()
 {
-    setCommentsColour(platform::colors::navy);
+    setContactColour(platform::colors::navy);
 }
 
-void TAboutBox::CommentsClick()
+void AboutBox::writeToMakers()
 {
     platform::opener().openUrl(QUrl(mailLink()), this);
 }
 
-void TAboutBox::CopyrightClick()
+void AboutBox::showMockError()
 {
     // A deliberate mock error, a joke of the About box: nothing failed, and the wording,
     // typo and blank before the line break included, stays as it is.
@@ -126,58 +117,58 @@ void TAboutBox::CopyrightClick()
                               QStringLiteral("Error!"), platform::MessageIcon::Error});
 }
 
-void TAboutBox::ProgramIconClick()
+void AboutBox::allowFading()
 {
     setAlphaBlend(true);
 }
 
-void TAboutBox::ProgramIconDblClick()
+void AboutBox::startFading()
 {
-    Timer->start();
+    m_fadeTimer->start();
 }
 
-void TAboutBox::TimerTimer()
+void AboutBox::nextFadeStep()
 {
-    quillo::FadeState state{FadeRising, FadeLevel};
+    quillo::FadeState state{m_fadeRising, m_fadeLevel};
     const std::uint8_t value = quillo::fadeStep(state);
-    FadeRising = state.rising;
-    FadeLevel = state.level;
+    m_fadeRising = state.rising;
+    m_fadeLevel = state.level;
     setAlphaBlendValue(value);
 }
 
-void TAboutBox::FormClose()
+void AboutBox::stopFade()
 {
-    Timer->stop();
+    m_fadeTimer->stop();
     setAlphaBlend(false);
 }
 
-void TAboutBox::setAlphaBlend(bool on)
+void AboutBox::setAlphaBlend(bool on)
 {
     m_alphaBlend = on;
     applyOpacity();
 }
 
-void TAboutBox::setAlphaBlendValue(int value)
+void AboutBox::setAlphaBlendValue(int value)
 {
     m_alphaBlendValue = value & 0xFF;
     applyOpacity();
 }
 
-void TAboutBox::applyOpacity()
+void AboutBox::applyOpacity()
 {
     setWindowOpacity(m_alphaBlend ? m_alphaBlendValue / 255.0 : 1.0);
 }
 
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Enter:
-        if (watched == ui->Comments)
-            CommentsMouseEnter();
+        if (watched == ui->contactLabel)
+            highlightContact();
         break;
     case QEvent::Leave:
-        if (watched == ui->Comments)
-            CommentsMouseLeave();
+        if (watched == ui->contactLabel)
+            unhighlightContact();
         break;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
@@ -186,9 +177,9 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
         // The second press of a double-click is no click of its own.
         m_pressed = nullptr;
-        if (watched == ui->ProgramIcon
+        if (watched == ui->programIcon
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            ProgramIconDblClick();
+            startFading();
         break;
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -199,12 +190,12 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
             m_pressed = nullptr;
         if (!click)
             break;
-        if (watched == ui->ProgramIcon)
-            ProgramIconClick();
-        else if (watched == ui->Copyright)
-            CopyrightClick();
-        else if (watched == ui->Comments)
-            CommentsClick();
+        if (watched == ui->programIcon)
+            allowFading();
+        else if (watched == ui->copyrightLabel)
+            showMockError();
+        else if (watched == ui->contactLabel)
+            writeToMakers();
         break;
     }
     default:
@@ -213,7 +204,7 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::showEvent(QShowEvent *event)
+void AboutBox::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -222,11 +213,11 @@ void TAboutBox::showEvent(QShowEvent *event)
                                                              platform::frameGeometry(this).size()));
     }
     QDialog::showEvent(event);
-    ui->OKButton->setFocus();
+    ui->okButton->setFocus();
 }
 
-void TAboutBox::done(int result)
+void AboutBox::done(int result)
 {
-    FormClose();
+    stopFade();
     QDialog::done(result);
 }
