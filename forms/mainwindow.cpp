@@ -262,24 +262,14 @@ QString MainWindow::messageText() const
 void MainWindow::onClockTick()
 {
     const QDateTime reading = platform::clock().currentDateTime();
-    const quillo::WallClock tick{reading.date(), reading.time()};
-    const double now = quillo::toDateTimeValue(tick.time);
-    const QString nowText = quillo::timeToStr(now, m_timeSettings);
-    m_caption = QStringLiteral("Current time: ") + nowText;
+    const quillo::ReminderTrigger::Tick tick = m_trigger.tick({reading.date(), reading.time()},
+                                                              ui->timePicker->time(), m_timeSettings);
+    m_caption = QStringLiteral("Current time: ") + tick.clockText;
     // Hidden in the notification area the caption is seen by no one: it is kept and put
     // on the window as it is shown again, instead of going to the X server every second.
     if (isVisible())
         showCaption();
-    const double set = quillo::toDateTimeValue(ui->timePicker->time());
-    const QString setText = quillo::timeToStr(set, m_timeSettings);
-    // A set second that passed between two ticks (a stall, a suspend, the clock going
-    // forward) would otherwise be lost for the day: it fires now, once.
-    const bool passedOver = quillo::setSecondSkipped(
-        m_previousTick, tick, int(quillo::timeOfDayMsecs(set) / 1000));
-    m_previousTick = tick;
-    // Compared as texts, to the second, on purpose: the 995 ms ticks now and then put two
-    // ticks into the set second, and then the reminder fires twice.
-    if (setText == nowText || passedOver)
+    if (tick.fires)
         fire();
 }
 

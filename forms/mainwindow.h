@@ -1,6 +1,6 @@
 #pragma once
-#include "catchup.h"
 #include "messagestore.h"
+#include "remindertrigger.h"
 #include "timetext.h"
 
 #include <QAction>
@@ -116,7 +116,7 @@ private:
     QRect m_widePlace;
     quillo::MessageStore m_messageStore;
     QTimer m_journalPause; // typing paused: the text goes to the journal
-    quillo::WallClock m_previousTick; // none before the first tick
+    quillo::ReminderTrigger m_trigger;
     QString m_caption; // the last tick's caption; on the window whenever it is shown
     bool m_messageWindowReady = false;
     bool m_firingPending = false;

@@ -1,12 +1,15 @@
-// A tick fires for a set second that no tick saw: stalls, suspends, clock jumps and
-// daylight-saving changes, as the local wall clock shows them.
-#include "catchup.h"
+// When the reminder fires: at the ticks whose clock text is the set time's, and once for
+// a set second that no tick saw (stalls, suspends, clock jumps and daylight-saving
+// changes, as the local wall clock shows them).
+#include "remindertrigger.h"
 
 #include <QTest>
 
 using quillo::WallClock;
 
 Q_DECLARE_METATYPE(WallClock)
+using Readings = QList<QTime>;
+Q_DECLARE_METATYPE(Readings)
 
 namespace {
 WallClock at(int day, const char *time)
@@ -19,9 +22,61 @@ int second(const char *time)
 }
 } // namespace
 
-class CatchUpTest : public QObject {
+class ReminderTriggerTest : public QObject {
     Q_OBJECT
 private slots:
+    // A run of ticks on one day: which of them fire, and what the clock shows at each.
+    void ticks_data()
+    {
+        QTest::addColumn<bool>("twelveHour");
+        QTest::addColumn<QTime>("set");
+        QTest::addColumn<Readings>("readings");
+        QTest::addColumn<QList<bool>>("fires");
+        QTest::addColumn<QString>("lastText");
+        const QTime ten(10, 0, 0);
+        QTest::newRow("995 ms ticks through the set second fire once")
+            << false << ten << Readings{QTime(9, 59, 58, 610), QTime(9, 59, 59, 605), QTime(10, 0, 0, 600), QTime(10, 0, 1, 595)}
+            << QList<bool>{false, false, true, false} << "10:00:01";
+        QTest::newRow("two ticks in the set second fire twice")
+            << false << ten << Readings{QTime(9, 59, 59, 7), QTime(10, 0, 0, 2), QTime(10, 0, 0, 997), QTime(10, 0, 1, 992)}
+            << QList<bool>{false, true, true, false} << "10:00:01";
+        QTest::newRow("a set time with milliseconds counts to the second")
+            << false << QTime(10, 0, 0, 900) << Readings{QTime(9, 59, 59, 105), QTime(10, 0, 0, 100)}
+            << QList<bool>{false, true} << "10:00:00";
+        QTest::newRow("a stall over the set second fires once, late")
+            << false << ten << Readings{QTime(9, 59, 58, 500), QTime(10, 0, 3, 0), QTime(10, 0, 3, 995)}
+            << QList<bool>{false, true, false} << "10:00:03";
+        QTest::newRow("the first tick after the set second does not catch up")
+            << false << ten << Readings{QTime(10, 0, 5, 0), QTime(10, 0, 5, 995)}
+            << QList<bool>{false, false} << "10:00:05";
+        QTest::newRow("12-hour clock: the afternoon's time fires")
+            << true << QTime(22, 30, 0) << Readings{QTime(22, 29, 59, 300), QTime(22, 30, 0, 295)}
+            << QList<bool>{false, true} << "10:30:00 PM";
+        QTest::newRow("12-hour clock: the morning's same digits do not")
+            << true << QTime(22, 30, 0) << Readings{QTime(10, 29, 59, 300), QTime(10, 30, 0, 295)}
+            << QList<bool>{false, false} << "10:30:00 AM";
+    }
+    void ticks()
+    {
+        QFETCH(bool, twelveHour);
+        QFETCH(QTime, set);
+        QFETCH(Readings, readings);
+        QFETCH(QList<bool>, fires);
+        QFETCH(QString, lastText);
+        quillo::TimeSettings settings;
+        settings.twelveHour = twelveHour;
+        quillo::ReminderTrigger trigger;
+        QList<bool> fired;
+        QString text;
+        for (const QTime &time : readings) {
+            const quillo::ReminderTrigger::Tick tick = trigger.tick({QDate(2024, 3, 5), time}, set, settings);
+            fired << tick.fires;
+            text = tick.clockText;
+        }
+        QCOMPARE(fired, fires);
+        QCOMPARE(text, lastText);
+    }
+
     void skipped_data()
     {
         QTest::addColumn<WallClock>("previous");
@@ -69,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatchUpTest)
-#include "tst_catchup.moc"
+QTEST_GUILESS_MAIN(ReminderTriggerTest)
+#include "tst_remindertrigger.moc"

@@ -1,4 +1,4 @@
-#include "catchup.h"
+#include "remindertrigger.h"
 
 namespace quillo {
 
@@ -25,6 +25,20 @@ bool setSecondSkipped(const WallClock &previous, const WallClock &now, int setSe
         return true;
     const qint64 fromFirst = ((setSecond - first) % secondsPerDay + secondsPerDay) % secondsPerDay;
     return fromFirst < skipped;
+}
+
+ReminderTrigger::Tick ReminderTrigger::tick(const WallClock &reading, QTime setTime,
+                                            const TimeSettings &settings)
+{
+    Tick tick;
+    tick.clockText = timeToStr(toDateTimeValue(reading.time), settings);
+    const double set = toDateTimeValue(setTime);
+    const bool passedOver = setSecondSkipped(m_previous, reading, int(timeOfDayMsecs(set) / 1000));
+    m_previous = reading;
+    // Compared as texts, to the second, on purpose: the 995 ms ticks now and then put two
+    // ticks into the set second, and then the reminder fires twice.
+    tick.fires = tick.clockText == timeToStr(set, settings) || passedOver;
+    return tick;
 }
 
 } // namespace quillo
