@@ -1,5 +1,5 @@
-// Build tool: renders the hourglass drawing to the PNG sizes of the icon theme and to a
-// Windows .ico.  Usage: quillo_icons SOURCE.svg OUTPUT_DIR
+// Build tool: renders the hourglass drawing to the PNG sizes of the icon theme (the build
+// names them) and to a Windows .ico.  Usage: quillo_icons SOURCE.svg OUTPUT_DIR SIZE...
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,13 +8,14 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quillo_icons SOURCE.svg OUTPUT_DIR\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: quillo_icons SOURCE.svg OUTPUT_DIR SIZE...\n");
         return 2;
     }
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
@@ -30,7 +31,12 @@ int main(int argc, char **argv)
         svg.render(&painter);
         return image;
     };
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int i = 3; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        if (size <= 0) {
+            std::fprintf(stderr, "not a size: %s\n", argv[i]);
+            return 2;
+        }
         const QString dir = QStringLiteral("%1x%1").arg(size);
         if (!out.mkpath(dir) || !render(size).save(out.filePath(dir + QStringLiteral("/quillo.png")))) {
             std::fprintf(stderr, "cannot write the %d pixel icon\n", size);

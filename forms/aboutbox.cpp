@@ -31,6 +31,7 @@ AboutBox::AboutBox(QWidget *owner)
     setWindowModality(Qt::WindowModal);
 
     ui->programIcon->setPixmap(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/programicon.xpm"))));
+    ui->versionLabel->setText(QStringLiteral("Version: " QUILLO_PRODUCT_VERSION));
     ui->copyrightLabel->setText(QStringLiteral(QUILLO_COPYRIGHT));
     ui->copyrightLabel->adjustSize();
     ui->contactLabel->setText(QStringLiteral("E-mail: ") + QStringLiteral(QUILLO_CONTACT_EMAIL));

@@ -9,19 +9,25 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 id=org.quillo.Quillo
 desktop-file-validate "$build/$id.desktop"
-appstreamcli validate --no-net "$src/app/linux/$id.metainfo.xml"
+appstreamcli validate --no-net "$build/$id.metainfo.xml"
 # One name everywhere: the entry's icon, the AppStream id and launchable, the program's
 # desktop file name (its Wayland app id); the entry's StartupWMClass is the X windows' class.
 grep -qx "Icon=$id" "$build/$id.desktop" || fail "desktop entry's icon is not $id"
 grep -qx "StartupWMClass=Quillo" "$build/$id.desktop" || fail "desktop entry's StartupWMClass is not the program's X class"
-grep -q "<id>$id</id>" "$src/app/linux/$id.metainfo.xml" || fail "AppStream id is not $id"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$src/app/linux/$id.metainfo.xml" || fail "AppStream launchable"
+grep -q "<id>$id</id>" "$build/$id.metainfo.xml" || fail "AppStream id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$build/$id.metainfo.xml" || fail "AppStream launchable"
 grep -q "QStringLiteral(\"$id\")" "$src/platform/application.h" || fail "the program's desktop id is not $id"
 
 ( cd "$build" && cpack -G DEB >/dev/null )
 deb=$(realpath "$(ls -t "$build"/quillo_*_*.deb | head -n 1)")
 [ "$(dpkg-deb -f "$deb" Package)" = quillo ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0.14 ] || fail "version"
+# One version, the project's, in the package, the AppStream data and the Windows resources.
+version=$(sed -n 's/^project(quillo VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+grep -q "<release version=\"$version\"" "$build/$id.metainfo.xml" || fail "AppStream release version"
+grep -q "FILEVERSION ${version//./,}\$" "$build/generated/quillo.rc" || fail "Windows file version"
+grep -q "\"FileVersion\", \"$version\"" "$build/generated/quillo.rc" || fail "Windows file version text"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins xdg-utils; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
@@ -56,6 +62,6 @@ lintian --allow-root --fail-on error,warning --display-info "$deb" || fail "lint
 apt-get -o DPkg::Lock::Timeout=600 install -s "$deb" >/dev/null || fail "dependencies do not resolve"
 
 # The Windows resource script, with the icon rendered by the build.
-x86_64-w64-mingw32-windres --preprocessor=cpp -I "$build/icons" "$src/app/quillo.rc" -O coff -o "$root/quillo_res.o"
+x86_64-w64-mingw32-windres --preprocessor=cpp -I "$build/icons" "$build/generated/quillo.rc" -O coff -o "$root/quillo_res.o"
 x86_64-w64-mingw32-objdump -h "$root/quillo_res.o" | grep -q '\.rsrc' || fail "no resources compiled"
 echo "package checks passed: $deb"
