@@ -3,6 +3,8 @@
 
 #include "buildinfo.h"
 #include "controls.h"
+#include "errorbox.h"
+#include "firstshow.h"
 #include "geometry.h"
 #include "placement.h"
 #include "services.h"
@@ -29,6 +31,7 @@ AboutBox::AboutBox(QWidget *owner)
     setAttribute(Qt::WA_QuitOnClose, false);
     // Modal for the main window only: a reminder that fires meanwhile can be answered.
     setWindowModality(Qt::WindowModal);
+    quillo::centreOnFirstShow(this, quillo::Centring::FrameOnScreen);
 
     ui->programIcon->setPixmap(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/programicon.xpm"))));
     ui->versionLabel->setText(QStringLiteral("Version: " QUILLO_PRODUCT_VERSION));
@@ -114,8 +117,8 @@ void AboutBox::showMockError()
 {
     // A deliberate mock error, a joke of the About box: nothing failed, and the wording,
     // typo and blank before the line break included, stays as it is.
-    platform::showMessageBox({this, QStringLiteral("Runtime Error... \nRestart you system!"),
-                              QStringLiteral("Error!"), platform::MessageIcon::Error});
+    quillo::showErrorBox(this, QStringLiteral("Runtime Error... \nRestart you system!"),
+                         platform::MessageIcon::Error);
 }
 
 void AboutBox::allowFading()
@@ -207,12 +210,6 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 
 void AboutBox::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            platform::moveFrameTo(this, quillo::screenCentre(screen->geometry(),
-                                                             platform::frameGeometry(this).size()));
-    }
     QDialog::showEvent(event);
     ui->okButton->setFocus();
 }

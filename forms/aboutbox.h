@@ -56,6 +56,5 @@ private:
     // Where the fade stands: kept across showings of the box, for the whole run.
     bool m_fadeRising = true;
     std::int32_t m_fadeLevel = 255;
-    bool m_placed = false;
     QObject *m_pressed = nullptr; // the label a left click started on
 };

@@ -5,9 +5,12 @@
 #include "messagewindow.h"
 
 #include "application.h"
+#include "buttonface.h"
+#include "errorbox.h"
 #include "controls.h"
 #include "endrequests.h"
 #include "error.h"
+#include "firstshow.h"
 #include "geometry.h"
 #include "hourglass.h"
 #include "placement.h"
@@ -58,6 +61,7 @@ void MainWindow::setUpWindow()
     ui->setupUi(this);
     setFixedSize(438, 104);
     setAttribute(Qt::WA_QuitOnClose, false);
+    quillo::centreOnFirstShow(this, quillo::Centring::FrameOnScreen);
 }
 
 void MainWindow::setUpControls()
@@ -73,10 +77,7 @@ void MainWindow::setUpControls()
 
 void MainWindow::applyPickerColours()
 {
-    // The desktop's button face under its own text colour, light or dark alike.
-    QPalette pickerPalette = QApplication::palette(ui->timePicker);
-    pickerPalette.setColor(QPalette::Base, pickerPalette.color(QPalette::Button));
-    ui->timePicker->setPalette(pickerPalette);
+    quillo::putOnButtonFace(ui->timePicker);
 }
 
 void MainWindow::applyButtonPictures()
@@ -357,8 +358,7 @@ void MainWindow::loadMessage()
             keepTypedText();
     });
     if (message.fileStatus != quillo::ReadStatus::Read) {
-        platform::showMessageBox({this, QStringLiteral("Cannot open/read config file..."),
-                                  QStringLiteral("Error!"), platform::MessageIcon::None});
+        quillo::showErrorBox(this, QStringLiteral("Cannot open/read config file..."));
     }
 }
 
@@ -384,8 +384,7 @@ bool MainWindow::saveMessage()
         keepTypedText();
     const bool saved = m_messageStore.save(messageText());
     if (!saved) {
-        platform::showMessageBox({this, QStringLiteral("Cannot save config file..."),
-                                  QStringLiteral("Error!"), platform::MessageIcon::None});
+        quillo::showErrorBox(this, QStringLiteral("Cannot save config file..."));
     }
     return saved;
 }
@@ -448,13 +447,6 @@ void MainWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void MainWindow::centreOnScreen()
-{
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        platform::moveFrameTo(this, quillo::screenCentre(screen->geometry(),
-                                                         platform::frameGeometry(this).size()));
-}
-
 void MainWindow::setVisible(bool visible)
 {
     // The last tick's caption is on the window before anything of it is shown.
@@ -463,12 +455,3 @@ void MainWindow::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-bool MainWindow::event(QEvent *event)
-{
-    // Sent before the window is mapped: placed once, frame and all, before anyone sees it.
-    if (event->type() == QEvent::Show && !m_centred) {
-        m_centred = true;
-        centreOnScreen();
-    }
-    return QWidget::event(event);
-}

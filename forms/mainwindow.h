@@ -60,7 +60,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void setUpWindow();
@@ -74,7 +73,6 @@ private:
     void applyTimeSettings();
     void applyPickerColours();
     void applyButtonPictures();
-    void centreOnScreen();
     void showCaption();
     void fire();
     void nextTrayFrame();
@@ -120,5 +118,4 @@ private:
     QString m_caption; // the last tick's caption; on the window whenever it is shown
     bool m_messageWindowReady = false;
     bool m_firingPending = false;
-    bool m_centred = false;
 };

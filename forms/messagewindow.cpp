@@ -1,7 +1,9 @@
 #include "messagewindow.h"
 #include "ui_messagewindow.h"
 
+#include "buttonface.h"
 #include "controls.h"
+#include "firstshow.h"
 #include "geometry.h"
 #include "x11.h"
 
@@ -19,6 +21,7 @@ MessageWindow::MessageWindow(QWidget *owner)
     ui->setupUi(this);
     setFixedSize(527, 223);
     setAttribute(Qt::WA_QuitOnClose, false);
+    quillo::centreOnFirstShow(this, quillo::Centring::OnDesktop);
 
     QPalette navy = palette();
     navy.setColor(QPalette::Window, platform::colors::navy);
@@ -67,9 +70,7 @@ void MessageWindow::applyMessageColours()
 {
     // The text panel has the button face and the window text of the desktop's colours
     // (light or dark alike); only the rim is a fixed navy.
-    QPalette memo = QApplication::palette(ui->messageView);
-    memo.setColor(QPalette::Base, memo.color(QPalette::Button));
-    ui->messageView->setPalette(memo);
+    quillo::putOnButtonFace(ui->messageView);
 }
 
 void MessageWindow::changeEvent(QEvent *event)
@@ -107,12 +108,6 @@ void MessageWindow::dismiss()
 
 void MessageWindow::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(quillo::desktopCentre(screen->virtualGeometry().size(), size(),
-                                       screen->geometry().topLeft()));
-    }
     QWidget::showEvent(event);
     startOkDelay();
 }

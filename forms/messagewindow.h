@@ -41,5 +41,4 @@ private:
     std::unique_ptr<Ui::MessageWindow> ui;
     QPointer<QWidget> m_lowerTo;
     QTimer *m_okDelay = nullptr;
-    bool m_placed = false;
 };

@@ -1,0 +1,14 @@
+#pragma once
+#include "services.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace quillo {
+
+// The program's error box: the text under the caption "Error!", with only an OK button.
+void showErrorBox(QWidget *owner, const QString &text,
+                  platform::MessageIcon icon = platform::MessageIcon::None);
+
+} // namespace quillo

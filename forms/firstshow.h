@@ -1,0 +1,15 @@
+#pragma once
+class QWidget;
+
+namespace quillo {
+
+enum class Centring {
+    FrameOnScreen, // the outer frame, title bar and all, in the middle of the primary screen
+    OnDesktop,     // a frameless window in the middle of all monitors together
+};
+
+// Centres the window once, as it is first shown: before it is mapped, so that no one
+// sees it anywhere else. Later showings find it where the user left it.
+void centreOnFirstShow(QWidget *window, Centring centring);
+
+} // namespace quillo
