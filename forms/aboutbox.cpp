@@ -42,7 +42,14 @@ AboutBox::AboutBox(QWidget *owner)
     link.setUnderline(true);
     ui->contactLabel->setFont(link);
     setContactColour(platform::colors::navy);
-    // Keeps its width and grows downward as its text wraps.
+    // Keeps its width and grows downward as its text wraps. A word wider than that (the
+    // address, in a broad font) cannot wrap: the line widens to it, within the panel.
+    const QFontMetrics metrics(link);
+    int widestWord = 0;
+    for (const QString &word : ui->contactLabel->text().split(u' '))
+        widestWord = qMax(widestWord, metrics.horizontalAdvance(word));
+    const int room = ui->panel->width() - 2 * ui->contactLabel->x();
+    ui->contactLabel->setFixedWidth(qMin(room, qMax(ui->contactLabel->width(), widestWord)));
     ui->contactLabel->setFixedHeight(ui->contactLabel->heightForWidth(ui->contactLabel->width()));
     for (QLabel *label : {ui->productNameLabel, ui->versionLabel})
         label->adjustSize();
@@ -115,8 +122,8 @@ void AboutBox::writeToMakers()
 
 void AboutBox::showMockError()
 {
-    // A deliberate mock error, a joke of the About box: nothing failed, and the wording,
-    // typo and blank before the line break included, stays as it is.
+    // A deliberate mock error, the About box's joke: nothing failed. The typo and the
+    // blank before the line break belong to the joke.
     quillo::showErrorBox(this, QStringLiteral("Runtime Error... \nRestart you system!"),
                          platform::MessageIcon::Error);
 }

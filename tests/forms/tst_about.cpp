@@ -76,7 +76,14 @@ private slots:
         QCOMPARE(ui->copyrightLabel->pos(), QPoint(8, 80));
         QCOMPARE(ui->contactLabel->text(), QString("E-mail: ") + QString::fromLatin1(QUILLO_CONTACT_EMAIL));
         QCOMPARE(ui->contactLabel->geometry().topLeft(), QPoint(8, 104));
-        QCOMPARE(ui->contactLabel->width(), 109);
+        // 109 pixels wide, or as wide as its widest word in the font at hand, within the panel.
+        QVERIFY(ui->contactLabel->width() >= 109);
+        QVERIFY(ui->contactLabel->geometry().right() < ui->panel->width() - 8);
+        for (const QString &word : ui->contactLabel->text().split(' '))
+            QVERIFY2(QFontMetrics(ui->contactLabel->font()).horizontalAdvance(word) <= ui->contactLabel->contentsRect().width(),
+                     qPrintable(word + " is cut"));
+        QVERIFY(ui->contactLabel->width() == 109
+                || ui->contactLabel->width() == QFontMetrics(ui->contactLabel->font()).horizontalAdvance(QUILLO_CONTACT_EMAIL));
         QVERIFY(ui->contactLabel->wordWrap());
         QVERIFY(ui->contactLabel->font().underline());
         QCOMPARE(ui->contactLabel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
