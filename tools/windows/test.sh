@@ -11,7 +11,9 @@ source "$here/common.sh"
 host="$root/${BUILD_DIR:-build}"
 out="$root/${WINDOWS_DIR:-build-windows}"
 
-ensure_packages wine wine64 xvfb openbox tint2 xdotool x11-utils fonts-dejavu-core
+# fonts-wine: the fonts Wine draws Windows' own with (Tahoma for the boxes, Marlett for the
+# title bar's buttons), as a Windows user sees them.
+ensure_packages wine wine64 fonts-wine xvfb openbox tint2 xdotool x11-utils fonts-dejavu-core
 "$here/build.sh" --tests
 qt="$("$here/qt.sh")"
 
