@@ -700,7 +700,8 @@ private:
 // What the test cases share: the check that the program is named, and one desktop for all
 // the tests of a case, started before the first and stopped after the last. Qt Test runs
 // the slots a case inherits from here as its own (and would not run these if the case had
-// slots of the same names): a case adds its own steps through the hooks below.
+// slots of the same names): a case adds its own steps through the hooks below. The header
+// is no source of the build, so each test source includes moc_desktop.cpp once for it.
 class TestCase : public QObject {
     Q_OBJECT
 public:

@@ -3,7 +3,6 @@
 // The Wayland compositor is weston without a screen of its own; X is the private display.
 #include "desktop.h"
 
-using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
 

@@ -6,7 +6,6 @@
 
 #include <QScopeGuard>
 
-using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
 
