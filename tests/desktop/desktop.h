@@ -11,12 +11,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QObject>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTime>
 
 #include <xcb/xcb.h>
 
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace desktop {
 
@@ -372,12 +375,21 @@ public:
         const QString client = m_manager == WindowManager::I3 ? "i3-msg" : "swaymsg";
         return QJsonDocument::fromJson(output(client, {"-t", "get_tree"}).toUtf8()).object();
     }
-    // Moves the pointer there and clicks `count` times with a person's pace.
+    // Moves the pointer there and clicks `count` times with a person's pace (a pause after
+    // each click, the last one too).
     void click(QPoint at, int button = 1, int count = 1) const
     {
         run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
                         QString::number(count), "--delay", "80", QString::number(button)});
     }
+    // Moves the pointer there and clicks once, going on without a pause.
+    void clickOnce(QPoint at, int button = 1) const
+    {
+        run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                        QString::number(button)});
+    }
+    // The outer frame the window manager put around a window.
+    QRect frameOf(const QString &id) const { return geometry(parentOf(id)); }
     // Starts a program that lives as long as the display (a panel and its helpers).
     void start(const QString &program, const QStringList &args,
                const std::function<void(QProcessEnvironment &)> &adjust = {})
@@ -636,6 +648,8 @@ public:
         }, timeoutMs);
         return found;
     }
+    // Whether this window of the program's is on the screen.
+    bool shows(const QString &id) const { return m_display.visibleWindowsOf(pid()).contains(id); }
     // The program's icon in the panel's notification area (tint2's, or i3's bar's).
     QString trayIcon() const
     {
@@ -645,14 +659,26 @@ public:
                     return id;
         return {};
     }
+    // The icon once it has docked in the panel; empty when it did not in time.
+    QString dockedTrayIcon(int timeoutMs = 5000) const
+    {
+        QString found;
+        waitFor([&] { return !(found = trayIcon()).isEmpty(); }, timeoutMs);
+        return found;
+    }
+    // F2 in the main window; true once nothing of the program's but its icon is on the screen.
+    bool hideWithF2(const QString &main, const QString &tray) const
+    {
+        m_display.activate(main);
+        m_display.key("F2");
+        return waitFor([&] { return m_display.visibleWindowsOf(pid()) == QStringList{tray}; });
+    }
     // Right-clicks the program's icon in the panel and waits, however long a busy machine
     // takes, until its menu ("Show", a separator, "Exit") is on the screen.
     bool openTrayMenu() const
     {
         const QStringList before = m_display.visibleWindowsOf(pid());
-        const QRect icon = m_display.geometry(trayIcon());
-        m_display.run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
-                                  "click", "3"});
+        m_display.clickOnce(m_display.geometry(trayIcon()).center(), 3);
         return waitFor([&] {
             for (const QString &id : m_display.visibleWindowsOf(pid()))
                 if (!before.contains(id))
@@ -669,6 +695,55 @@ private:
     const Display &m_display;
     QTemporaryDir m_dir;
     QProcess m_process;
+};
+
+// What the test cases share: the check that the program is named, and one desktop for all
+// the tests of a case, started before the first and stopped after the last. Qt Test runs
+// the slots a case inherits from here as its own (and would not run these if the case had
+// slots of the same names): a case adds its own steps through the hooks below. The header
+// is no source of the build, so each test source includes moc_desktop.cpp once for it.
+class TestCase : public QObject {
+    Q_OBJECT
+public:
+    // `shared`: the window manager of the desktop the tests share (with its panel); none
+    // when each test starts a desktop of its own.
+    explicit TestCase(std::optional<WindowManager> shared = WindowManager::Openbox) : m_shared(shared) {}
+
+protected:
+    // Before the desktop starts: what the tests need besides it. A failed check here ends
+    // the test case.
+    virtual void checkRequirements()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
+    }
+    // Once the shared desktop is up: what these tests need on it besides the panel.
+    virtual void prepareDesktop() {}
+
+    // Types a time a few seconds ahead into the time picker, which has the focus at start.
+    QTime setReminder(const QString &main, int secondsAhead) const
+    {
+        display->activate(main);
+        const QTime at = QTime::currentTime().addSecs(secondsAhead);
+        display->type(at.toString("HHmmss"));
+        return at;
+    }
+
+    std::unique_ptr<Display> display; // the shared desktop
+
+private slots:
+    void initTestCase()
+    {
+        checkRequirements();
+        if (QTest::currentTestFailed() || !m_shared)
+            return;
+        display = std::make_unique<Display>(*m_shared);
+        QVERIFY2(display->isValid(), "no X server could be started");
+        prepareDesktop();
+    }
+    void cleanupTestCase() { display.reset(); }
+
+private:
+    std::optional<WindowManager> m_shared;
 };
 
 } // namespace desktop

@@ -52,25 +52,13 @@ QImage drawing(const QString &name)
 }
 } // namespace
 
-class AuditTest : public QObject {
+class AuditTest : public desktop::TestCase {
     Q_OBJECT
-    std::unique_ptr<desktop::Display> display;
 
-    void click(QPoint at, int button = 1) const
-    {
-        display->run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
-                                 "click", QString::number(button)});
-    }
-    void doubleClick(const QString &id) const
-    {
-        const QRect r = display->geometry(id);
-        display->run("xdotool", {"mousemove", QString::number(r.center().x()), QString::number(r.center().y()),
-                                 "click", "--repeat", "2", "--delay", "80", "1"});
-    }
     // The main window's help menu, then its last entry, About.
     void openAbout(const QString &main) const
     {
-        click(display->geometry(main).topLeft() + QPoint(372, 14));
+        display->clickOnce(display->geometry(main).topLeft() + QPoint(372, 14));
         QThread::msleep(400);
         display->key("Up");
         display->key("Return");
@@ -87,18 +75,6 @@ class AuditTest : public QObject {
         }, timeoutMs);
         return found;
     }
-    // Types a time a few seconds ahead into the time picker, which has the focus at start.
-    QTime setReminder(const QString &main, int secondsAhead) const
-    {
-        display->activate(main);
-        const QTime at = QTime::currentTime().addSecs(secondsAhead);
-        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
-        return at;
-    }
-    bool visible(const Program &quillo, const QString &id) const
-    {
-        return display->visibleWindowsOf(quillo.pid()).contains(id);
-    }
     // What the screen shows in an area.
     QImage screen(const QRect &area) const
     {
@@ -110,14 +86,6 @@ class AuditTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
-        display = std::make_unique<desktop::Display>();
-        QVERIFY2(display->isValid(), "no X server could be started");
-    }
-    void cleanupTestCase() { display.reset(); }
-
     void reminderUnderAModalWindow_data()
     {
         QTest::addColumn<QString>("modal");
@@ -151,7 +119,7 @@ private slots:
             box = quillo.windowNamed("About");
             if (modal == "mock") {
                 const QRect about = display->geometry(box);
-                click(about.topLeft() + QPoint(8 + 8 + 20, 8 + 80 + 6)); // the maker's notice
+                display->clickOnce(about.topLeft() + QPoint(8 + 8 + 20, 8 + 80 + 6)); // the maker's notice
                 box = quillo.windowNamed("Error!");
             }
         }
@@ -162,7 +130,7 @@ private slots:
         const QString message = quillo.windowNamed("Form2", 15000);
         QVERIFY2(!message.isEmpty(), "the message window did not appear");
         QCOMPARE(display->geometry(message), messageWindow);
-        QVERIFY(visible(quillo, box));
+        QVERIFY(quillo.shows(box));
 
         // The wheel scrolls the memo.
         const QByteArray text = display->image(messageMemo);
@@ -172,31 +140,31 @@ private slots:
 
         QVERIFY(waitFor([&] { return display->pixel(messageOk.x(), messageOk.y()) != "0,0,128"; }, 9000));
         if (byReturn) {
-            click(messageMemo.center()); // into the message window, as a user would
+            display->clickOnce(messageMemo.center()); // into the message window, as a user would
             display->key("Return");
         } else {
-            click(messageOk);
+            display->clickOnce(messageOk);
         }
-        QVERIFY2(waitFor([&] { return !visible(quillo, message); }), "the message window did not close");
+        QVERIFY2(waitFor([&] { return !quillo.shows(message); }), "the message window did not close");
 
         // The modal window is where it was and still holds the main window: its Exit button does nothing.
-        QVERIFY(visible(quillo, box));
+        QVERIFY(quillo.shows(box));
         QCOMPARE(display->geometry(box), place);
-        click(display->geometry(main).topLeft() + QPoint(421, 14));
+        display->clickOnce(display->geometry(main).topLeft() + QPoint(421, 14));
         QThread::msleep(800);
         QVERIFY(!quillo.finished(0));
-        QVERIFY(visible(quillo, main) && visible(quillo, box));
+        QVERIFY(quillo.shows(main) && quillo.shows(box));
 
         display->activate(box);
         display->key("Escape");
-        QVERIFY(waitFor([&] { return !visible(quillo, box); }));
+        QVERIFY(waitFor([&] { return !quillo.shows(box); }));
         if (modal == "mock") {
             const QString about = quillo.windowNamed("About");
             display->activate(about);
             display->key("Escape");
-            QVERIFY(waitFor([&] { return !visible(quillo, about); }));
+            QVERIFY(waitFor([&] { return !quillo.shows(about); }));
         }
-        QVERIFY(visible(quillo, main));
+        QVERIFY(quillo.shows(main));
     }
 
     // While the message file's box is up at the first start, and while the save box is up
@@ -275,8 +243,8 @@ private slots:
         Program quillo(*display, " New message");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
-        const QString tray = quillo.trayIcon();
+        const QString tray = quillo.dockedTrayIcon();
+        QVERIFY(!tray.isEmpty());
         setReminder(main, 14);
 
         Release release{*display, "F2"};
@@ -290,28 +258,28 @@ private slots:
         QVERIFY(waitFor([&] { return display->visibleWindowsOf(quillo.pid()) == QStringList{tray}; }));
 
         auto staysBack = [&](const QString &how) {
-            QVERIFY2(waitFor([&] { return visible(quillo, main); }, 3000), qPrintable(how + ": nothing came back"));
+            QVERIFY2(waitFor([&] { return quillo.shows(main); }, 3000), qPrintable(how + ": nothing came back"));
             QThread::msleep(1500);
-            QVERIFY2(visible(quillo, main), qPrintable(how + ": the windows went again"));
+            QVERIFY2(quillo.shows(main), qPrintable(how + ": the windows went again"));
         };
-        doubleClick(tray);
+        display->click(display->geometry(tray).center(), 1, 2);
         staysBack("double-click");
 
         const QPoint hideButton = display->geometry(main).topLeft() + QPoint(396, 14);
-        click(hideButton);
-        QVERIFY(waitFor([&] { return !visible(quillo, main); }));
+        display->clickOnce(hideButton);
+        QVERIFY(waitFor([&] { return !quillo.shows(main); }));
         QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
         display->key("Up");
         display->key("Up");
         display->key("Return");
         staysBack("Show");
 
-        click(hideButton);
-        QVERIFY(waitFor([&] { return !visible(quillo, main); }));
+        display->clickOnce(hideButton);
+        QVERIFY(waitFor([&] { return !quillo.shows(main); }));
         const QString message = quillo.windowNamed("Form2", 15000);
         QVERIFY2(!message.isEmpty(), "the reminder did not show");
         staysBack("the reminder");
-        QVERIFY(visible(quillo, message));
+        QVERIFY(quillo.shows(message));
     }
 
     // A dark colour scheme that Qt on X reads (qt6ct): the message window's text panel and
@@ -354,7 +322,7 @@ private slots:
         }
         setReminder(main, 4);
         QThread::msleep(1100);
-        desktop::documentationShot(*display, 0, "main-window-dark.png", display->geometry(display->parentOf(main)));
+        desktop::documentationShot(*display, 0, "main-window-dark.png", display->frameOf(main));
         display->key("F2");
 
         const QString message = quillo.windowNamed("Form2", 12000);
@@ -372,8 +340,8 @@ private slots:
         QVERIFY2(brightest > 0.7, qPrintable(QString::number(brightest)));
         QVERIFY(waitFor([&] { return display->pixel(messageOk.x(), messageOk.y()) != "0,0,128"; }, 9000));
         desktop::documentationShot(*display, 0, "message-window-dark.png", messageWindow);
-        click(messageOk);
-        QVERIFY(waitFor([&] { return !visible(quillo, message); }));
+        display->clickOnce(messageOk);
+        QVERIFY(waitFor([&] { return !quillo.shows(message); }));
 
         openAbout(main);
         const QString about = quillo.windowNamed("About");
@@ -391,7 +359,7 @@ private slots:
                 navy = navy || p == "0,0,128";
             }
         QVERIFY2(navy && lightest > 0.8, qPrintable(QString::number(lightest)));
-        desktop::documentationShot(*display, 0, "about-box-dark.png", display->geometry(display->parentOf(about)));
+        desktop::documentationShot(*display, 0, "about-box-dark.png", display->frameOf(about));
         display->key("Escape");
     }
 
@@ -408,9 +376,10 @@ private slots:
         for (const char *name : {"exit@2x", "hide@2x", "about@2x"})
             QVERIFY2(waitFor([&] { return pictures::placeOf(screen(client), drawing(name)).has_value(); }), name);
         QVERIFY(display->property(main, "_NET_WM_ICON").contains("Icon (64 x 64)"));
-        desktop::documentationShot(*display, 1100, "main-window-2x.png", display->geometry(display->parentOf(main)));
+        desktop::documentationShot(*display, 1100, "main-window-2x.png", display->frameOf(main));
     }
 };
 
 QTEST_GUILESS_MAIN(AuditTest)
+#include "moc_desktop.cpp"
 #include "tst_audit.moc"

@@ -9,9 +9,8 @@ using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
 
-class DesktopTest : public QObject {
+class DesktopTest : public desktop::TestCase {
     Q_OBJECT
-    std::unique_ptr<Display> display;
 
     QString pixel(int x, int y) const { return display->pixel(x, y); }
     // A private desktop configuration whose default program for a file type only writes
@@ -92,15 +91,9 @@ class DesktopTest : public QObject {
             return false;
         display->activate(box);
         display->key("Return");
-        return waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(box); });
+        return waitFor([&] { return !quillo.shows(box); });
     }
     void typeText(const QString &text) const { display->run("xdotool", {"type", "--delay", "30", text}); }
-
-    // The outer frame the window manager put around a window.
-    QRect frameOf(const QString &id) const
-    {
-        return display->geometry(display->parentOf(id));
-    }
 
     // Types the set time into the main window, then chooses the named files in the real
     // file dialog (F3) by typing their quoted names, as a person does.
@@ -109,7 +102,7 @@ class DesktopTest : public QObject {
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
         display->activate(main);
-        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        display->type(at.toString("HHmmss"));
         display->key("F3");
         QString dialog;
         QVERIFY(waitFor([&] {
@@ -121,18 +114,10 @@ class DesktopTest : public QObject {
         display->activate(dialog);
         display->run("xdotool", {"type", "--delay", QString::number(typeDelayMs), "\"" + names.join("\" \"") + "\""});
         display->key("Return");
-        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(dialog); }));
+        QVERIFY(waitFor([&] { return !quillo.shows(dialog); }));
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
-        display = std::make_unique<Display>();
-        QVERIFY2(display->isValid(), "no X server could be started");
-    }
-    void cleanupTestCase() { display.reset(); }
-
     void startsCentredWithOneTaskbarEntry()
     {
         Program quillo(*display, " New message");
@@ -143,7 +128,7 @@ private slots:
         QCOMPARE(display->geometry(main).size(), QSize(438, 104));
         // Centred on the 1280 x 800 screen, frame and title bar included, from the moment
         // it is first seen: no second move once the window manager has framed it.
-        const QRect frame = frameOf(main);
+        const QRect frame = display->frameOf(main);
         QVERIFY2(frame.height() > 104, "the window manager put no title bar on it");
         QCOMPARE(frame.topLeft(), QPoint((1280 - frame.width()) / 2, (800 - frame.height()) / 2));
 
@@ -158,7 +143,7 @@ private slots:
         QCOMPARE(shown, QStringList{"Quillo"});
 
         // The icon docks in the panel's notification area.
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        QVERIFY(!quillo.dockedTrayIcon().isEmpty());
     }
 
     void hideIntoTheTrayAndBack()
@@ -166,18 +151,14 @@ private slots:
         Program quillo(*display, " New message");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        const QString tray = quillo.dockedTrayIcon();
+        QVERIFY(!tray.isEmpty());
         const QRect before = display->geometry(main);
 
-        const QString tray = quillo.trayIcon();
-        display->activate(main);
-        display->key("F2");
-        QVERIFY2(waitFor([&] { return display->visibleWindowsOf(quillo.pid()) == QStringList{tray}; }),
+        QVERIFY2(quillo.hideWithF2(main, tray),
                  qPrintable(display->visibleWindowsOf(quillo.pid()).join(",") + " tray " + tray));
 
-        const QRect icon = display->geometry(tray);
-        display->run("xdotool", {"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
-                                 "click", "--repeat", "2", "--delay", "80", "1"});
+        display->click(display->geometry(tray).center(), 1, 2);
         QVERIFY(!quillo.mainWindow(3000).isEmpty());
         QCOMPARE(display->geometry(main), before);
     }
@@ -202,7 +183,7 @@ private slots:
         Program quillo(*display, "kept");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        QVERIFY(!quillo.dockedTrayIcon().isEmpty());
         display->activate(main);
         display->key("Tab");
         display->run("xdotool", {"type", "--delay", "20", "lost"});
@@ -220,12 +201,10 @@ private slots:
         Program quillo(*display, " Call the dentist\r\nBring the blue folder");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
-        display->activate(main);
+        QVERIFY(!quillo.dockedTrayIcon().isEmpty());
         // The time picker has the focus, its hours selected; each full field moves on.
-        const QTime at = QTime::currentTime().addSecs(5);
-        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
-        desktop::documentationShot(*display, 1100, "main-window.png", frameOf(main));
+        const QTime at = setReminder(main, 5);
+        desktop::documentationShot(*display, 1100, "main-window.png", display->frameOf(main));
         display->key("F2");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
 
@@ -250,8 +229,8 @@ private slots:
         QVERIFY(waitFor([&] { return pixel(ok.x(), ok.y()) != QString("0,0,128"); }, 9000));
         QVERIFY2(firedAt.msecsTo(QTime::currentTime()) >= 4000, "the OK button came too early");
         desktop::documentationShot(*display, 1100, "message-window.png", QRect(376, 288, 527, 223));
-        display->run("xdotool", {"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
-        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(message); }));
+        display->clickOnce(ok);
+        QVERIFY(waitFor([&] { return !quillo.shows(message); }));
     }
 
     // The message window is above every window while Quillo is active; when another
@@ -262,8 +241,7 @@ private slots:
         Program quillo(*display, "on top");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        display->activate(main);
-        display->run("xdotool", {"type", "--delay", "40", QTime::currentTime().addSecs(4).toString("HHmmss")});
+        setReminder(main, 4);
         const QString message = quillo.windowNamed("Form2", 12000);
         QVERIFY2(!message.isEmpty(), "the message window did not appear");
         auto above = [&] { return display->property(message, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"); };
@@ -288,7 +266,7 @@ private slots:
                  qPrintable(display->property(message, "_NET_WM_STATE")));
         QVERIFY(stackedOver(message, main)); // still above Quillo's own window
 
-        display->click(frameOf(main).topLeft() + QPoint(60, 60));
+        display->click(display->frameOf(main).topLeft() + QPoint(60, 60));
         QVERIFY2(waitFor([&] { return above() && stackedOver(message, other); }),
                  qPrintable(display->property(message, "_NET_WM_STATE")));
     }
@@ -404,9 +382,7 @@ private slots:
         Program quillo(*display, "after the stop");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        display->activate(main);
-        const QTime at = QTime::currentTime().addSecs(5);
-        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        const QTime at = setReminder(main, 5);
         display->key("F2");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
         QVERIFY(waitFor([&] { return QTime::currentTime() >= at.addSecs(-2); }, 8000));
@@ -586,10 +562,10 @@ private slots:
         // The question-mark button opens the help menu; its last entry is About.
         const QRect client = display->geometry(main);
         const QStringList before = display->visibleWindowsOf(quillo.pid());
-        display->run("xdotool", {"mousemove", QString::number(client.x() + 372), QString::number(client.y() + 14), "click", "1"});
+        display->clickOnce(client.topLeft() + QPoint(372, 14));
         // The menu's corner is tied to the window's outer frame: 32 left of the Exit
         // button, 32 below the buttons' top.
-        const QPoint corner = frameOf(main).topLeft() + QPoint(410 - 32, 3 + 32);
+        const QPoint corner = display->frameOf(main).topLeft() + QPoint(410 - 32, 3 + 32);
         QString menu;
         QVERIFY2(waitFor([&] {
             for (const QString &id : display->visibleWindowsOf(quillo.pid()))
@@ -604,9 +580,9 @@ private slots:
         QVERIFY(!about.isEmpty());
         const QRect box = display->geometry(about);
         QCOMPARE(box.size(), QSize(298, 213));
-        const QRect aboutFrame = frameOf(about);
+        const QRect aboutFrame = display->frameOf(about);
         QCOMPARE(aboutFrame.topLeft(), QPoint((1280 - aboutFrame.width()) / 2, (800 - aboutFrame.height()) / 2));
-        desktop::documentationShot(*display, 1100, "about-box.png", frameOf(about));
+        desktop::documentationShot(*display, 1100, "about-box.png", display->frameOf(about));
         QVERIFY(!display->property(about, "_NET_WM_WINDOW_OPACITY").contains("= "));
 
         const QString x = QString::number(box.x() + 48), y = QString::number(box.y() + 44);
@@ -619,7 +595,7 @@ private slots:
             return seen.size() >= 3;
         }));
         display->key("Escape");
-        QVERIFY(waitFor([&] { return !display->visibleWindowsOf(quillo.pid()).contains(about); }));
+        QVERIFY(waitFor([&] { return !quillo.shows(about); }));
         QVERIFY(!quillo.mainWindow(1000).isEmpty());
     }
 
@@ -672,4 +648,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(DesktopTest)
+#include "moc_desktop.cpp"
 #include "tst_desktop.moc"

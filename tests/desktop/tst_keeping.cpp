@@ -27,9 +27,8 @@ QString startIn(const QTemporaryDir &scripts, const QString &folder)
 
 } // namespace
 
-class KeepingTest : public QObject {
+class KeepingTest : public desktop::TestCase {
     Q_OBJECT
-    std::unique_ptr<Display> display;
     QTemporaryDir stateHome; // journals and recovery files, shared by the starts of one test
 
     std::function<void(QProcessEnvironment &)> withState() const
@@ -70,14 +69,6 @@ class KeepingTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
-        display = std::make_unique<Display>();
-        QVERIFY2(display->isValid(), "no X server could be started");
-    }
-    void cleanupTestCase() { display.reset(); }
-
     // Two copies in one folder with a long message, F4 to each a moment apart, again and
     // again: neither text is ever lost, one is in the file and the other in the backup.
     void twoCopiesQuittingTogether()
@@ -183,7 +174,7 @@ private slots:
         Program quillo(*display, "kept", true, withState());
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
+        QVERIFY(!quillo.dockedTrayIcon().isEmpty());
         typeIntoMessage(*display, main, " lost");
         QThread::msleep(3500); // long enough for the journal to be written
         QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
@@ -201,4 +192,5 @@ private slots:
 };
 
 QTEST_MAIN(KeepingTest)
+#include "moc_desktop.cpp"
 #include "tst_keeping.moc"

@@ -63,7 +63,7 @@ const QString userWindowClass = QStringLiteral("Xmessage");
 
 } // namespace
 
-class TilingTest : public QObject {
+class TilingTest : public desktop::TestCase {
     Q_OBJECT
 
     static QList<ManagedWindow> managedWindows(const Display &display)
@@ -116,12 +116,11 @@ class TilingTest : public QObject {
         return std::none_of(windows.cbegin(), windows.cend(), isQuillos);
     }
 
-private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
-    }
+public:
+    // Each row starts the window manager it is about.
+    TilingTest() : TestCase(std::nullopt) {}
 
+private slots:
     void staysOutOfTheTiles_data()
     {
         QTest::addColumn<WindowManager>("manager");
@@ -196,4 +195,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TilingTest)
+#include "moc_desktop.cpp"
 #include "tst_tiling.moc"

@@ -12,9 +12,8 @@
 using desktop::Program;
 using desktop::waitFor;
 
-class TimePickerDesktopTest : public QObject {
+class TimePickerDesktopTest : public desktop::TestCase {
     Q_OBJECT
-    std::unique_ptr<desktop::Display> display;
 
     // Where the text of each field of the picker's time stands on the screen. The picker's
     // text starts where a time edit's text starts, in the window's 11-pixel face.
@@ -58,19 +57,11 @@ class TimePickerDesktopTest : public QObject {
     static QString two(int n) { return QString::number(n).rightJustified(2, u'0'); }
     static int hour12(int h) { return h % 12 == 0 ? 12 : h % 12; }
 
-    void click(QPoint at) const
-    {
-        display->run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    }
     // Presses a key `count` times.
     void press(const QString &key, int count) const
     {
         if (count > 0)
             display->run("xdotool", {"key", "--delay", "15", "--repeat", QString::number(count), key});
-    }
-    void type(const QString &text) const
-    {
-        display->run("xdotool", {"type", "--delay", "40", text});
     }
     // Steps a field from `from` to `to` the short way round, with the keys or buttons given.
     static std::pair<bool, int> shortWay(int from, int to, int count)
@@ -79,18 +70,7 @@ class TimePickerDesktopTest : public QObject {
         return up <= count / 2 ? std::pair{true, up} : std::pair{false, count - up};
     }
 
-    // The window manager's frame around a window.
-    QRect frameOf(const QString &id) const { return display->geometry(display->parentOf(id)); }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
-        display = std::make_unique<desktop::Display>();
-        QVERIFY2(display->isValid(), "no X server could be started");
-    }
-    void cleanupTestCase() { display.reset(); }
-
     void reminderFiresAtTheTimeSet_data()
     {
         QTest::addColumn<QString>("locale");
@@ -146,16 +126,16 @@ private slots:
         const QString letter = h >= 12 ? "p" : "a";
 
         if (way == "digits") {
-            type(at.toString("HHmmss"));
+            display->type(at.toString("HHmmss"));
         } else if (way == "click and digits") {
             display->key("Right"); // away from the hours, so that the click has to bring them back
-            click(layout.middleOf(hourField));
-            type(at.toString("HHmmss"));
+            display->clickOnce(layout.middleOf(hourField));
+            display->type(at.toString("HHmmss"));
         } else if (way == "separators" || way == "copy and paste") {
             QString text = QStringLiteral("%1%2%3%2%4").arg(twelve ? hour12(h) : h).arg(sep).arg(m).arg(s);
             if (twelve)
                 text = designatorFirst ? letter + " " + text : text + " " + letter;
-            type(text);
+            display->type(text);
             if (way == "copy and paste") {
                 // The picker's whole text copied; then the first field stepped (an hour, or
                 // the other half of the day), the caret moved on to the next field, and the
@@ -169,19 +149,19 @@ private slots:
         } else if (way == "backtab") {
             display->key("Tab");
             display->key("shift+Tab");
-            type(at.toString("HH:mm:ss"));
+            display->type(at.toString("HH:mm:ss"));
         } else if (way == "clicks") {
             // Last field first, so that each click has to find its field.
             if (twelve) {
-                click(layout.middleOf(designatorFirst ? 0 : 3));
-                type(letter);
+                display->clickOnce(layout.middleOf(designatorFirst ? 0 : 3));
+                display->type(letter);
             }
-            click(layout.middleOf(hourField + 2));
-            type(two(s));
-            click(layout.middleOf(hourField + 1));
-            type(two(m));
-            click(layout.middleOf(hourField));
-            type(two(twelve ? hour12(h) : h));
+            display->clickOnce(layout.middleOf(hourField + 2));
+            display->type(two(s));
+            display->clickOnce(layout.middleOf(hourField + 1));
+            display->type(two(m));
+            display->clickOnce(layout.middleOf(hourField));
+            display->type(two(twelve ? hour12(h) : h));
         } else if (way == "arrows") {
             // From midnight; the short way round, so some fields wrap below zero.
             const auto [hourUp, hourSteps] = twelve ? shortWay(0, h % 12, 12) : shortWay(0, h, 24);
@@ -203,7 +183,7 @@ private slots:
                 const auto [up, steps] = shortWay(0, targets[i], counts[i]);
                 // The wheel steps the field with the caret: a click puts it there.
                 const QPoint p = layout.middleOf(i);
-                click(p);
+                display->clickOnce(p);
                 if (steps > 0)
                     display->run("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click",
                                              "--repeat", QString::number(steps), "--delay", "15", up ? "4" : "5"});
@@ -214,7 +194,7 @@ private slots:
             const int counts[] = {24, 60, 60};
             const int targets[] = {h, m, s};
             for (int i = 0; i < 3; ++i) {
-                click(layout.middleOf(i));
+                display->clickOnce(layout.middleOf(i));
                 const auto [up, steps] = shortWay(0, targets[i], counts[i]);
                 const QPoint button(client.x() + 3 + 73 - 8, client.y() + 3 + (up ? 6 : 16));
                 if (steps > 0)
@@ -223,7 +203,7 @@ private slots:
             }
         }
         if (!picture.isEmpty())
-            desktop::documentationShot(*display, 0, picture, frameOf(main));
+            desktop::documentationShot(*display, 0, picture, display->frameOf(main));
         display->key("F2");
         QVERIFY2(secondsBetween(QTime::currentTime(), at) >= 2, "setting the time took too long to test the reminder");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
@@ -247,4 +227,5 @@ int main(int argc, char **argv)
     TimePickerDesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }
+#include "moc_desktop.cpp"
 #include "tst_timepicker.moc"

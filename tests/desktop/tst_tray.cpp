@@ -94,7 +94,7 @@ QList<std::pair<QSize, QByteArray>> iconPixmaps(const QString &service)
 
 } // namespace
 
-class TrayTest : public QObject {
+class TrayTest : public desktop::TestCase {
     Q_OBJECT
 
     // A desktop whose panel is our own watcher: the program's item as the watcher lists it.
@@ -249,16 +249,22 @@ class TrayTest : public QObject {
             QSKIP("needs a session bus of its own: run under dbus-run-session");
     }
 
-private slots:
-    void initTestCase()
+    void checkRequirements() override
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
+        TestCase::checkRequirements();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_SNWATCHER"), "QUILLO_SNWATCHER names the test watcher");
         requireTools();
         // Nothing may have claimed the watcher's name on this bus: the XEmbed cases rely on it.
         QVERIFY(!bus().interface()->isServiceRegistered(watcherService));
     }
 
+public:
+    // Each test starts the desktop it is about.
+    TrayTest() : TestCase(std::nullopt) {}
+
+private slots:
     // XEmbed (tint2): a double-click with the right or the middle button restores, even
     // though the right button's first release has already opened the menu.
     void xembedDoubleClickRestores_data()
@@ -275,13 +281,11 @@ private slots:
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
-        const QString tray = quillo.trayIcon();
+        const QString tray = quillo.dockedTrayIcon();
+        QVERIFY(!tray.isEmpty());
         const QRect before = display.geometry(main);
         const QStringList shown = display.visibleWindowsOf(quillo.pid());
-        display.activate(main);
-        display.key("F2");
-        QVERIFY(waitFor([&] { return display.visibleWindowsOf(quillo.pid()) == QStringList{tray}; }));
+        QVERIFY(quillo.hideWithF2(main, tray));
 
         display.click(display.geometry(tray).center(), button, 2);
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
@@ -303,11 +307,9 @@ private slots:
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
-        const QString tray = quillo.trayIcon();
-        display.activate(main);
-        display.key("F2");
-        QVERIFY(waitFor([&] { return display.visibleWindowsOf(quillo.pid()) == QStringList{tray}; }));
+        const QString tray = quillo.dockedTrayIcon();
+        QVERIFY(!tray.isEmpty());
+        QVERIFY(quillo.hideWithF2(main, tray));
         QThread::msleep(3500);
 
         display.click(display.geometry(tray).center(), 1, 2);
@@ -343,11 +345,9 @@ private slots:
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         QVERIFY(!quillo.mainWindow().isEmpty());
-        QVERIFY(waitFor([&] { return !quillo.trayIcon().isEmpty(); }));
-        const QString tray = quillo.trayIcon();
-        display.activate(quillo.mainWindow());
-        display.key("F2");
-        QVERIFY(waitFor([&] { return display.visibleWindowsOf(quillo.pid()) == QStringList{tray}; }));
+        const QString tray = quillo.dockedTrayIcon();
+        QVERIFY(!tray.isEmpty());
+        QVERIFY(quillo.hideWithF2(quillo.mainWindow(), tray));
         const QPoint at = display.geometry(tray).center();
         display.click(at, 3);
         QString menu;
@@ -540,4 +540,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TrayTest)
+#include "moc_desktop.cpp"
 #include "tst_tray.moc"

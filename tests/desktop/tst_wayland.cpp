@@ -3,29 +3,24 @@
 // The Wayland compositor is weston without a screen of its own; X is the private display.
 #include "desktop.h"
 
-using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
 
-class WaylandTest : public QObject {
+class WaylandTest : public desktop::TestCase {
     Q_OBJECT
-    std::unique_ptr<Display> display;
     QString socket;
 
-private slots:
-    void initTestCase()
+    // Weston beside the shared X display.
+    void prepareDesktop() override
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("QUILLO_BINARY"), "QUILLO_BINARY names the program");
-        display = std::make_unique<Display>();
-        QVERIFY2(display->isValid(), "no X server could be started");
         const QString runtime = display->environment().value("XDG_RUNTIME_DIR");
         socket = QStringLiteral("quillo-wayland");
         display->start("weston", {"--backend=headless-backend.so", "--socket=" + socket, "--idle-time=0"});
         QVERIFY2(waitFor([&] { return QFile::exists(runtime + "/" + socket); }, 10000),
                  "weston did not start (packages weston, qt6-wayland)");
     }
-    void cleanupTestCase() { display.reset(); }
 
+private slots:
     void platform_data()
     {
         QTest::addColumn<QString>("userChoice");
@@ -56,4 +51,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(WaylandTest)
+#include "moc_desktop.cpp"
 #include "tst_wayland.moc"

@@ -6,13 +6,11 @@
 
 #include <QScopeGuard>
 
-using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
 
-class WineTest : public QObject {
+class WineTest : public desktop::TestCase {
     Q_OBJECT
-    std::unique_ptr<Display> display;
     QString bundle;
 
     // Wine starts slowly, the more so on a busy machine.
@@ -102,19 +100,22 @@ class WineTest : public QObject {
         display->click(icon.center(), button, count);
     }
 
-private slots:
-    void initTestCase()
+    // The program is the bundle's quillo.exe, not QUILLO_BINARY.
+    void checkRequirements() override
     {
         bundle = qEnvironmentVariable("QUILLO_WINDOWS_BUNDLE");
         QVERIFY2(QFile::exists(bundle + "/quillo.exe"), "QUILLO_WINDOWS_BUNDLE names the Windows bundle");
         QVERIFY2(!qEnvironmentVariableIsEmpty("WINEPREFIX"), "WINEPREFIX names the Wine prefix");
-        display = std::make_unique<Display>();
-        QVERIFY2(display->isValid(), "no X server could be started");
+    }
+    void prepareDesktop() override
+    {
         // A Wine session started without this display (the window tests') has no desktop.
         QProcess::execute("wineserver", {"-k"});
         // A 24-hour clock, typed as six digits; the 12-hour one has a test of its own.
         QVERIFY(setTimeFormats("HH:mm:ss", "HH:mm"));
     }
+
+private slots:
     // Each test in a Wine session of its own: a program killed at the end of a test leaves
     // its icon in the notification area until Wine's desktop notices, and a box or window of
     // it where the next test looks.
@@ -123,7 +124,6 @@ private slots:
         QProcess::execute("wineserver", {"-k"});
         QProcess::execute("wineserver", {"-w"});
     }
-    void cleanupTestCase() { display.reset(); }
 
     // The caption ticks, the icon docks, F2 hides everything but the icon, and a
     // double-click on the icon brings the window back where it was.
@@ -139,8 +139,7 @@ private slots:
         QVERIFY(waitFor([&] { return taskbarEntries().size() == 1; }));
         QVERIFY2(taskbarEntries().first().startsWith("Current time: "), qPrintable(taskbarEntries().join(", ")));
         QVERIFY2(waitFor([&] { return !trayIcon().isEmpty(); }, 20000), "no icon in the notification area");
-        desktop::documentationShot(*display, 1100, "windows-main-window.png",
-                                   display->geometry(display->parentOf(main)));
+        desktop::documentationShot(*display, 1100, "windows-main-window.png", display->frameOf(main));
 
         const QRect before = display->geometry(main);
         display->activate(main);
@@ -161,9 +160,7 @@ private slots:
         auto quillo = start(" Call the dentist\r\nBring the blue folder");
         const QString main = client("Current time: ", startMs);
         QVERIFY(!main.isEmpty());
-        display->activate(main);
-        const QTime at = QTime::currentTime().addSecs(6);
-        display->run("xdotool", {"type", "--delay", "40", at.toString("HHmmss")});
+        const QTime at = setReminder(main, 6);
         display->key("F2");
         QVERIFY(waitFor([&] { return clients("Current time: ").isEmpty(); }));
 
@@ -253,4 +250,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(WineTest)
+#include "moc_desktop.cpp"
 #include "tst_wine.moc"
