@@ -3,11 +3,9 @@
 #include "accessible.h"
 #include "barbutton.h"
 #include "error.h"
-#include "services.h"
 #include "exceptiontext.h"
-#include "session.h"
-#include "win32.h"
-#include "x11.h"
+#include "native.h"
+#include "services.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -22,46 +20,9 @@ char platformOption[] = "-platform";
 QByteArray chosenPlatform;
 char *programArgv[4];
 
-// Whether a window of its own stands for the program on the taskbar: one pixel in a corner,
-// where a panel covers it. On Windows the main window carries the taskbar button itself.
-// Wayland compositors place windows themselves, and tiling window managers make every
-// window a tile or a box of their own least size: there that window would be an empty box
-// on the screen, and those desktops have no taskbar of their own anyway. The main window
-// carries the entry of whatever panel lists windows there.
-bool entryWindowFits()
-{
-#ifdef Q_OS_WIN
-    return false;
-#else
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !x11::tilesWindows();
-#endif
-}
-
-// Windows gives the program's windows taskbar buttons of their own unless they have an
-// owner, shown or not. Elsewhere a hidden owner would only hide the main window from the
-// panels that leave out the windows of others.
-#ifdef Q_OS_WIN
-constexpr bool hiddenOwner = true;
-#else
-constexpr bool hiddenOwner = false;
-#endif
-
-// The keys down at this moment, by the scan codes key events carry.
-QSet<quint32> keysDown()
-{
-#ifdef Q_OS_WIN
-    return win32::keysDown();
-#else
-    return x11::keysDown();
-#endif
-}
-
 char **programArguments(char *program)
 {
-#ifndef Q_OS_WIN // Windows has one platform (Wine passes its X variables on, too)
-    chosenPlatform = preferredQtPlatform({qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
-                                          qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE")});
-#endif
+    chosenPlatform = native::preferredPlatform();
     programArgc = 0;
     programArgv[programArgc++] = program;
     // An option, not the environment: files the program opens start other programs,
@@ -88,7 +49,7 @@ Application::Application(int &, char **argv)
     // Minimising the taskbar entry sends the program to the notification area, closing
     // it closes the main window, and activating it activates the last active window.
     m_barButton = new BarButton;
-    m_entryWindow = entryWindowFits();
+    m_entryWindow = native::ownerIsTaskbarEntry();
     connect(m_barButton, &BarButton::minimiseRequested, this, &Application::minimize);
     connect(m_barButton, &BarButton::closeRequested, this, [this] {
         if (m_mainForm)
@@ -104,10 +65,9 @@ Application::Application(int &, char **argv)
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
     installAccessibility();
-    m_heldKeys = keysDown();
-    // Windows announces a change of the regional settings to running programs; the time
-    // formats are read again then, as a start would.
-    win32::watchRegionalSettings([] {
+    m_heldKeys = native::keysDown();
+    // A change of the regional settings reads the time formats again, as a start would.
+    native::watchRegionalSettings([] {
         QEvent change(QEvent::LocaleChange);
         for (QWidget *window : topLevelWidgets())
             sendEvent(window, &change);
@@ -137,8 +97,8 @@ void Application::showTaskbarEntry()
 {
     if (m_entryWindow)
         m_barButton->show();
-    else if constexpr (hiddenOwner)
-        m_barButton->winId();
+    else
+        native::prepareHiddenOwner(m_barButton);
 }
 
 QWidget *Application::taskbarEntry() const
@@ -163,8 +123,8 @@ void Application::keepUsableUnderModalWindows(QWidget *window)
     window->installEventFilter(this);
     window->winId();
     window->windowHandle()->setTransientParent(nullptr);
-    // Windows gives a window without an owner a taskbar button of its own.
-    win32::keepOffTaskbar(window);
+    // A window without an owner may get a taskbar entry of its own.
+    native::keepUnownedOffTaskbar(window);
 }
 
 bool Application::eventFilter(QObject *watched, QEvent *event)
@@ -199,7 +159,7 @@ void Application::minimize()
 void Application::restore()
 {
     // Keys held down now are not pressed for the windows that come back (below).
-    m_heldKeys = keysDown();
+    m_heldKeys = native::keysDown();
     if (m_minimized) {
         m_minimized = false;
         if (m_entryWindow)
@@ -292,7 +252,7 @@ bool Application::isHeldKey(QEvent *event)
     if (!m_heldKeys.contains(code))
         return false;
     // A repeating key sends releases too: only the server knows whether it was let go.
-    if (event->type() == QEvent::KeyRelease && !keysDown().contains(code))
+    if (event->type() == QEvent::KeyRelease && !native::keysDown().contains(code))
         m_heldKeys.remove(code);
     return true;
 }
@@ -300,7 +260,7 @@ bool Application::isHeldKey(QEvent *event)
 void Application::placeOnTaskbar(QWidget *window)
 {
     if (m_entryWindow) {
-        x11::skipTaskbar(window);
+        native::skipTaskbar(window);
         return;
     }
     // The main window is on the taskbar, and so is a box that comes before it (at
@@ -308,10 +268,10 @@ void Application::placeOnTaskbar(QWidget *window)
     const bool mainShown = m_mainForm && m_mainForm->isVisible();
     const bool box = window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet; // a window-modal one
     if (window == m_mainForm || (box && !mainShown && !m_minimized)) {
-        win32::showOnTaskbar(window);
+        native::showOnTaskbar(window);
         m_taskbarWindow = window;
     } else {
-        x11::skipTaskbar(window); // Windows: an owned window has no button anyway
+        native::skipTaskbar(window);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "services.h"
 
 #include "application.h"
+#include "native.h"
 #include "systemtrayicon.h"
-#include "win32.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -15,19 +15,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
-#include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
-#ifdef Q_OS_LINUX
 #include <algorithm>
-#include <cerrno>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace quillo::platform {
 
@@ -42,55 +34,12 @@ public:
 constexpr int openPlaces = 4;
 constexpr int openHoldMs = 2000;
 
-#ifdef Q_OS_LINUX
-// Calls done when the process ends. It is not our child (the launch is detached, so that
-// it outlives us), so it is watched through a process file descriptor.
-void whenProcessEnds(qint64 pid, const std::function<void()> &done)
-{
-    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0U));
-    if (fd < 0) {
-        if (errno == ESRCH) // ended already
-            done();
-        return; // no way to watch it here: its place is held for the longest time
-    }
-    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd, done] {
-        notifier->setEnabled(false);
-        ::close(fd);
-        notifier->deleteLater();
-        done();
-    });
-}
-#endif
-
-// The desktop's own way to open a URL. Where that is xdg-open (as Qt itself would use
-// it), it is started here, so that its end can be seen; in a sandbox the desktop portal
-// does the opening.
+// The system's own way to open a URL, which tells when it has done its part; else Qt's,
+// which does not: that opening keeps its place the longest.
 void launchOnDesktop(const QUrl &url, const std::function<void()> &done)
 {
-#ifdef Q_OS_LINUX
-    const bool sandboxed = QFileInfo::exists(QStringLiteral("/.flatpak-info"))
-                           || qEnvironmentVariableIsSet("SNAP");
-    const QString xdgOpen = sandboxed ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!xdgOpen.isEmpty()) {
-        qint64 pid = 0;
-        // One encoded URL as one argument: no shell, nothing in a name is an option or code.
-        if (QProcess::startDetached(xdgOpen, {QString::fromLatin1(url.toEncoded())}, QString(), &pid))
-            whenProcessEnds(pid, done);
-        else
-            done();
-        return;
-    }
-#endif
-#ifdef Q_OS_WIN
-    // The shell's own opening of a file, which returns once the program is under way.
-    if (url.isLocalFile() && win32::shellOpen(url.toLocalFile(), nullptr)) {
-        done();
-        return;
-    }
-#endif
-    Q_UNUSED(done) // nothing tells when this one is done: it keeps its place the longest
-    QDesktopServices::openUrl(url);
+    if (!native::launch(url, done))
+        QDesktopServices::openUrl(url);
 }
 
 class DesktopOpener final : public Opener {
@@ -291,7 +240,7 @@ void OpenQueue::release(quint64 id)
         startNext();
 }
 
-TextEncoding systemTextEncoding() { return win32::systemTextEncoding(); }
+TextEncoding systemTextEncoding() { return native::systemTextEncoding(); }
 
 Clock &clock() { return *currentClock; }
 void setClock(Clock *clock) { currentClock = clock ? clock : &systemClock; }
