@@ -5,7 +5,8 @@
 #include "controls.h"
 #include "geometry.h"
 #include "placement.h"
-#include "services.h"
+#include "messagebox.h"
+#include "opener.h"
 
 #include <QApplication>
 #include <QMouseEvent>

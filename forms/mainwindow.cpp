@@ -13,7 +13,12 @@
 #include "placement.h"
 #include "messagelines.h"
 #include "trayframes.h"
-#include "services.h"
+#include "clock.h"
+#include "filedialog.h"
+#include "messagebox.h"
+#include "native.h"
+#include "opener.h"
+#include "trayfactory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +42,7 @@ const QString helpPage = QStringLiteral("help/index.html");
 
 MainWindow::MainWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::MainWindow>()), m_messageStore(messageFileName, platform::systemTextEncoding())
+      ui(std::make_unique<Ui::MainWindow>()), m_messageStore(messageFileName, platform::native::systemTextEncoding())
 {
     setUpWindow();
     setUpControls();

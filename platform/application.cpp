@@ -4,8 +4,8 @@
 #include "barbutton.h"
 #include "error.h"
 #include "exceptiontext.h"
+#include "messagebox.h"
 #include "native.h"
-#include "services.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -56,6 +56,7 @@ Application::Application(int &, char **argv)
             m_mainForm->close();
     });
     connect(m_barButton, &BarButton::activated, this, &Application::bringToFront);
+    setDefaultBoxOwner(m_barButton);
     m_flashTime = cursorFlashTime();
     m_caretRest = new QTimer(this);
     m_caretRest->setSingleShot(true);
