@@ -2,7 +2,9 @@
 #include "ui_aboutbox.h"
 
 #include "buildinfo.h"
-#include "controls.h"
+#include "colours.h"
+#include "fonts.h"
+#include "xpmpictures.h"
 #include "geometry.h"
 #include "placement.h"
 #include "messagebox.h"

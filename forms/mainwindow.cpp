@@ -5,7 +5,8 @@
 #include "messagewindow.h"
 
 #include "application.h"
-#include "controls.h"
+#include "fonts.h"
+#include "xpmpictures.h"
 #include "endrequests.h"
 #include "error.h"
 #include "geometry.h"

@@ -1,7 +1,9 @@
 #include "messagewindow.h"
 #include "ui_messagewindow.h"
 
-#include "controls.h"
+#include "colours.h"
+#include "fonts.h"
+#include "xpmpictures.h"
 #include "geometry.h"
 #include "native.h"
 

@@ -5,7 +5,7 @@
 #include "messagewindow.h"
 
 #include "application.h"
-#include "controls.h"
+#include "xpmpictures.h"
 #include "native.h"
 
 namespace quillo {
