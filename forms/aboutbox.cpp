@@ -2,12 +2,15 @@
 #include "ui_aboutbox.h"
 
 #include "buildinfo.h"
-#include "controls.h"
+#include "colours.h"
 #include "errorbox.h"
 #include "firstshow.h"
+#include "fonts.h"
+#include "xpmpictures.h"
 #include "geometry.h"
 #include "placement.h"
-#include "services.h"
+#include "messagebox.h"
+#include "opener.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "hourglass.h"
 
-#include "controls.h"
+#include "xpmpictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -7,7 +7,8 @@
 #include "application.h"
 #include "buttonface.h"
 #include "errorbox.h"
-#include "controls.h"
+#include "fonts.h"
+#include "xpmpictures.h"
 #include "endrequests.h"
 #include "error.h"
 #include "firstshow.h"
@@ -16,7 +17,12 @@
 #include "placement.h"
 #include "messagelines.h"
 #include "trayframes.h"
-#include "services.h"
+#include "clock.h"
+#include "filedialog.h"
+#include "messagebox.h"
+#include "native.h"
+#include "opener.h"
+#include "trayfactory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,7 +46,7 @@ const QString helpPage = QStringLiteral("help/index.html");
 
 MainWindow::MainWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::MainWindow>()), m_messageStore(messageFileName, platform::systemTextEncoding())
+      ui(std::make_unique<Ui::MainWindow>()), m_messageStore(messageFileName, platform::native::systemTextEncoding())
 {
     setUpWindow();
     setUpControls();

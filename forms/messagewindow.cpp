@@ -2,10 +2,12 @@
 #include "ui_messagewindow.h"
 
 #include "buttonface.h"
-#include "controls.h"
+#include "colours.h"
 #include "firstshow.h"
+#include "fonts.h"
+#include "xpmpictures.h"
 #include "geometry.h"
-#include "x11.h"
+#include "native.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,13 +56,13 @@ void MessageWindow::onApplicationStateChanged(Qt::ApplicationState state)
     if (!isVisible())
         return;
     const bool active = state == Qt::ApplicationActive;
-    platform::x11::keepAbove(this, active);
+    platform::native::keepAbove(this, active);
     if (!active) {
         // Below the other programs' windows, but still above the program's own window:
         // both go to the bottom, that one first.
-        platform::x11::lower(this);
+        platform::native::lower(this);
         if (m_lowerTo)
-            platform::x11::lower(m_lowerTo);
+            platform::native::lower(m_lowerTo);
     }
 }
 

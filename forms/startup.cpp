@@ -5,8 +5,8 @@
 #include "messagewindow.h"
 
 #include "application.h"
-#include "controls.h"
-#include "x11.h"
+#include "xpmpictures.h"
+#include "native.h"
 
 namespace quillo {
 
@@ -24,7 +24,7 @@ Windows createForms(platform::Application &app)
     main->show();
     // The map request goes out now: the window manager frames the window while the two
     // hidden windows are built.
-    platform::x11::flush();
+    platform::native::flush();
 
     auto *message = new MessageWindow(app.owner());
     message->stayJustAbove(main);

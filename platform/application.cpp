@@ -2,14 +2,15 @@
 
 #include "accessible.h"
 #include "barbutton.h"
+#include "caretrest.h"
 #include "error.h"
-#include "services.h"
 #include "exceptiontext.h"
-#include "session.h"
-#include "win32.h"
-#include "x11.h"
+#include "heldkeys.h"
+#include "messagebox.h"
+#include "modalexemption.h"
+#include "native.h"
+#include "taskbarentry.h"
 
-#include <QKeyEvent>
 #include <QWindow>
 
 namespace quillo::platform {
@@ -22,46 +23,9 @@ char platformOption[] = "-platform";
 QByteArray chosenPlatform;
 char *programArgv[4];
 
-// Whether a window of its own stands for the program on the taskbar: one pixel in a corner,
-// where a panel covers it. On Windows the main window carries the taskbar button itself.
-// Wayland compositors place windows themselves, and tiling window managers make every
-// window a tile or a box of their own least size: there that window would be an empty box
-// on the screen, and those desktops have no taskbar of their own anyway. The main window
-// carries the entry of whatever panel lists windows there.
-bool entryWindowFits()
-{
-#ifdef Q_OS_WIN
-    return false;
-#else
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !x11::tilesWindows();
-#endif
-}
-
-// Windows gives the program's windows taskbar buttons of their own unless they have an
-// owner, shown or not. Elsewhere a hidden owner would only hide the main window from the
-// panels that leave out the windows of others.
-#ifdef Q_OS_WIN
-constexpr bool hiddenOwner = true;
-#else
-constexpr bool hiddenOwner = false;
-#endif
-
-// The keys down at this moment, by the scan codes key events carry.
-QSet<quint32> keysDown()
-{
-#ifdef Q_OS_WIN
-    return win32::keysDown();
-#else
-    return x11::keysDown();
-#endif
-}
-
 char **programArguments(char *program)
 {
-#ifndef Q_OS_WIN // Windows has one platform (Wine passes its X variables on, too)
-    chosenPlatform = preferredQtPlatform({qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
-                                          qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE")});
-#endif
+    chosenPlatform = native::preferredPlatform();
     programArgc = 0;
     programArgv[programArgc++] = program;
     // An option, not the environment: files the program opens start other programs,
@@ -88,30 +52,31 @@ Application::Application(int &, char **argv)
     // Minimising the taskbar entry sends the program to the notification area, closing
     // it closes the main window, and activating it activates the last active window.
     m_barButton = new BarButton;
-    m_entryWindow = entryWindowFits();
+    m_taskbar = new TaskbarEntry(m_barButton, [this] { return m_minimized; }, this);
     connect(m_barButton, &BarButton::minimiseRequested, this, &Application::minimize);
     connect(m_barButton, &BarButton::closeRequested, this, [this] {
         if (m_mainForm)
             m_mainForm->close();
     });
     connect(m_barButton, &BarButton::activated, this, &Application::bringToFront);
-    m_flashTime = cursorFlashTime();
-    m_caretRest = new QTimer(this);
-    m_caretRest->setSingleShot(true);
-    m_caretRest->setInterval(10'000);
-    connect(m_caretRest, &QTimer::timeout, this, &Application::restCaret);
-    m_caretRest->start();
+    setDefaultBoxOwner(m_barButton);
+    m_caretRest = new CaretRest(this);
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
     installAccessibility();
-    m_heldKeys = keysDown();
-    // Windows announces a change of the regional settings to running programs; the time
-    // formats are read again then, as a start would.
-    win32::watchRegionalSettings([] {
+    m_heldKeys = new HeldKeys(this);
+    m_heldKeys->holdKeysDownNow();
+    m_modalExemption = new ModalExemption(this);
+    // A change of the regional settings reads the time formats again, as a start would.
+    native::watchRegionalSettings([] {
         QEvent change(QEvent::LocaleChange);
         for (QWidget *window : topLevelWidgets())
             sendEvent(window, &change);
     });
+    // Run from notify(), ahead of Qt's own dispatch, rather than installed on the
+    // application: so each sees an event once, before any filter installed later (the tray
+    // icon's takes its own clicks) and before a key goes on from a widget to its parent.
+    m_filters = {m_caretRest, m_heldKeys, m_taskbar};
 }
 
 Application::~Application()
@@ -135,19 +100,18 @@ QWidget *Application::owner() const
 
 void Application::showTaskbarEntry()
 {
-    if (m_entryWindow)
-        m_barButton->show();
-    else if constexpr (hiddenOwner)
-        m_barButton->winId();
+    m_taskbar->show();
 }
 
 QWidget *Application::taskbarEntry() const
 {
-    if (m_entryWindow)
-        return m_barButton;
-    if (m_taskbarWindow && m_taskbarWindow->isVisible())
-        return m_taskbarWindow.data();
-    return m_mainForm.data();
+    return m_taskbar->window();
+}
+
+void Application::setMainForm(QWidget *form)
+{
+    m_mainForm = form;
+    m_taskbar->setMainForm(form);
 }
 
 bool Application::isProgramWindow(const QWidget *widget) const
@@ -157,24 +121,7 @@ bool Application::isProgramWindow(const QWidget *widget) const
 
 void Application::keepUsableUnderModalWindows(QWidget *window)
 {
-    // A window-modal box blocks every window that shares an ancestor with it. The
-    // window stays the taskbar entry's child (hidden and destroyed with the others),
-    // but its native window gets no parent, so no modal box of the program is its kin.
-    window->installEventFilter(this);
-    window->winId();
-    window->windowHandle()->setTransientParent(nullptr);
-    // Windows gives a window without an owner a taskbar button of its own.
-    win32::keepOffTaskbar(window);
-}
-
-bool Application::eventFilter(QObject *watched, QEvent *event)
-{
-    // Sent before the window is mapped: drop a parent Qt may have given it meanwhile.
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        if (QWindow *window = static_cast<QWidget *>(watched)->windowHandle())
-            window->setTransientParent(nullptr);
-    }
-    return QApplication::eventFilter(watched, event);
+    m_modalExemption->exempt(window);
 }
 
 void Application::minimize()
@@ -190,20 +137,17 @@ void Application::minimize()
             window->hide();
         }
     }
-    // Left minimised while hidden: clearing the state now would map it again.
-    if (m_entryWindow)
-        m_barButton->hide();
+    m_taskbar->hide();
     emit minimized();
 }
 
 void Application::restore()
 {
     // Keys held down now are not pressed for the windows that come back (below).
-    m_heldKeys = keysDown();
+    m_heldKeys->holdKeysDownNow();
     if (m_minimized) {
         m_minimized = false;
-        if (m_entryWindow)
-            m_barButton->showNormal();
+        m_taskbar->restore();
         for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
             if (!window)
                 continue;
@@ -269,88 +213,21 @@ void Application::showException(const std::exception_ptr &error)
     showMessageBox({m_barButton, exceptionDisplayText(message), m_title, MessageIcon::Error});
 }
 
-void Application::wakeCaret()
+void Application::setCaretRest(int ms)
 {
-    if (m_caretResting) {
-        m_caretResting = false;
-        setCursorFlashTime(m_flashTime);
-    }
-    m_caretRest->start();
+    m_caretRest->setInterval(ms);
 }
 
-void Application::restCaret()
+bool Application::caretResting() const
 {
-    m_caretResting = true;
-    setCursorFlashTime(0); // shown steadily, no timer
-}
-
-bool Application::isHeldKey(QEvent *event)
-{
-    if (m_heldKeys.isEmpty())
-        return false;
-    const quint32 code = static_cast<QKeyEvent *>(event)->nativeScanCode();
-    if (!m_heldKeys.contains(code))
-        return false;
-    // A repeating key sends releases too: only the server knows whether it was let go.
-    if (event->type() == QEvent::KeyRelease && !keysDown().contains(code))
-        m_heldKeys.remove(code);
-    return true;
-}
-
-void Application::placeOnTaskbar(QWidget *window)
-{
-    if (m_entryWindow) {
-        x11::skipTaskbar(window);
-        return;
-    }
-    // The main window is on the taskbar, and so is a box that comes before it (at
-    // start-up), or the program could not be found while it asks; no other window is.
-    const bool mainShown = m_mainForm && m_mainForm->isVisible();
-    const bool box = window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet; // a window-modal one
-    if (window == m_mainForm || (box && !mainShown && !m_minimized)) {
-        win32::showOnTaskbar(window);
-        m_taskbarWindow = window;
-    } else {
-        x11::skipTaskbar(window); // Windows: an owned window has no button anyway
-    }
+    return m_caretRest->isResting();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::FocusIn:
-        wakeCaret();
-        break;
-    default:
-        break;
-    }
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        // A key that was already down when the windows came back repeats until it is let
-        // go (or stays down on the server for good, after a key event sent to a window):
-        // those presses are no commands, or a held F2 would hide the windows again at once.
-        if (isHeldKey(event)) {
-            event->accept(); // an override taken here keeps the shortcut from firing
+    for (QObject *filter : std::as_const(m_filters)) {
+        if (filter->eventFilter(receiver, event))
             return true;
-        }
-        break;
-    case QEvent::Show:
-        // Every window the program owns (its forms, boxes and dialogs) stands under its one
-        // taskbar entry. Sent before the window is mapped, when the hint still counts.
-        if (receiver->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(receiver);
-            const Qt::WindowType type = widget->windowType();
-            if (widget->isWindow() && widget->parentWidget()
-                && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool))
-                placeOnTaskbar(widget);
-        }
-        break;
-    default:
-        break;
     }
     try {
         return QApplication::notify(receiver, event);

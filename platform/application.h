@@ -2,8 +2,6 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
-#include <QSet>
-#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -11,10 +9,15 @@
 namespace quillo::platform {
 
 class BarButton;
+class CaretRest;
+class HeldKeys;
+class ModalExemption;
+class TaskbarEntry;
 
 // The application object: title, the one taskbar entry, minimising into the
 // notification area and back, terminating, and the display of exceptions that no
-// handler caught.
+// handler caught. Its other jobs are small filters of their own (caret, held keys,
+// taskbar placement, modal windows), which it wires up.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -39,7 +42,7 @@ public:
     // The window whose entry the taskbar shows for the program: the owner, or (on Windows,
     // Wayland and tiling window managers) the main window, or a box that came before it.
     QWidget *taskbarEntry() const;
-    void setMainForm(QWidget *form) { m_mainForm = form; }
+    void setMainForm(QWidget *form);
     QWidget *mainForm() const { return m_mainForm.data(); }
 
     // Modal windows of the program block its other windows, but not this one: the
@@ -66,37 +69,28 @@ public:
 
     // The text caret stops blinking after this long without typing or clicking, as on
     // GNOME: a blinking caret would wake the program for ever while it sits idle.
-    void setCaretRest(int ms) { m_caretRest->setInterval(ms); }
-    bool caretResting() const { return m_caretResting; }
+    void setCaretRest(int ms);
+    bool caretResting() const;
 
 signals:
     void minimized();
     void restored();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
-    bool isHeldKey(QEvent *event);
-    void placeOnTaskbar(QWidget *window);
-
-    void wakeCaret();
-    void restCaret();
 
     QString m_title;
-    QTimer *m_caretRest = nullptr;
-    int m_flashTime = 0;
-    bool m_caretResting = false;
     BarButton *m_barButton = nullptr;
-    bool m_entryWindow = false; // the bar button is the taskbar entry
+    TaskbarEntry *m_taskbar = nullptr;
+    CaretRest *m_caretRest = nullptr;
+    HeldKeys *m_heldKeys = nullptr;
+    ModalExemption *m_modalExemption = nullptr;
+    QList<QObject *> m_filters; // what notify() passes every event through first
     QPointer<QWidget> m_mainForm;
-    QPointer<QWidget> m_taskbarWindow; // the one with the entry, where the bar button is not
     QPointer<QWidget> m_lastActive;
     QList<QPointer<QWidget>> m_hidden;
     bool m_minimized = false;
-    QSet<quint32> m_heldKeys; // down since before the windows last came back
 };
 
 } // namespace quillo::platform

@@ -1,6 +1,6 @@
 #include "placement.h"
 
-#include "x11.h"
+#include "native.h"
 
 #include <QWidget>
 
@@ -8,14 +8,14 @@ namespace quillo::platform {
 
 QRect frameGeometry(QWidget *window)
 {
-    if (const std::optional<x11::Frame> frame = x11::frame(window))
+    if (const std::optional<native::Frame> frame = native::frame(window))
         return frame->client.marginsAdded(frame->extents);
     return window->frameGeometry();
 }
 
 void moveFrameTo(QWidget *window, QPoint frameTopLeft)
 {
-    if (const std::optional<x11::Frame> frame = x11::frame(window)) {
+    if (const std::optional<native::Frame> frame = native::frame(window)) {
         // The client area goes inside the frame; Qt asks the window manager to keep a
         // geometry given this way where it is, frame around it.
         const QPoint client = frameTopLeft + QPoint(frame->extents.left(), frame->extents.top());

@@ -1,6 +1,7 @@
 #include "systemtrayicon.h"
 
 #include "error.h"
+#include "native.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,17 +10,6 @@
 #include <QScreen>
 
 #include <optional>
-#include <utility>
-
-#ifdef QUILLO_HAVE_DBUS
-#include <QDBusMessage>
-
-// Qt's StatusNotifierItem drops the point of a ContextMenu(x, y) call before it reports
-// the call, so the calls are watched on their way in. QtDBus exports this hook (its
-// message spies) for exactly such watching; it runs on the main thread just before the
-// call itself is delivered.
-void qDBusAddSpyHook(void (*hook)(const QDBusMessage &));
-#endif
 
 namespace quillo::platform {
 
@@ -30,21 +20,6 @@ bool isTrayIconWindow(const QObject *object)
     return object->isWidgetType()
            && qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
 }
-
-// Where the host last asked for the menu, in device pixels, until it is used.
-std::optional<QPoint> requestedMenuPoint;
-
-#ifdef QUILLO_HAVE_DBUS
-void watchStatusNotifierCall(const QDBusMessage &message)
-{
-    if (message.member() != QLatin1String("ContextMenu")
-        || message.interface() != QLatin1String("org.kde.StatusNotifierItem"))
-        return;
-    const QList<QVariant> args = message.arguments();
-    if (args.size() == 2)
-        requestedMenuPoint = QPoint(args.at(0).toInt(), args.at(1).toInt());
-}
-#endif
 
 // The host speaks in the screen's own pixels; Qt places windows in scaled ones.
 QPoint fromDevicePixels(QPoint point)
@@ -62,13 +37,7 @@ QPoint fromDevicePixels(QPoint point)
 
 SystemTrayIcon::SystemTrayIcon(QObject *parent) : TrayIcon(parent)
 {
-#ifdef QUILLO_HAVE_DBUS
-    static const bool watching = [] {
-        qDBusAddSpyHook(watchStatusNotifierCall);
-        return true;
-    }();
-    Q_UNUSED(watching);
-#endif
+    native::watchTrayMenuRequests();
     connect(&m_icon, &QSystemTrayIcon::activated, this, &SystemTrayIcon::onActivated);
     qApp->installEventFilter(this);
 }
@@ -97,17 +66,10 @@ bool SystemTrayIcon::isVisible() const
 
 void SystemTrayIcon::setContextMenu(QMenu *menu)
 {
-    // On the D-Bus road Qt exports this menu (com.canonical.dbusmenu) and its items
-    // trigger the menu's own actions. On the XEmbed road Qt would pop it up on the
-    // right button's press; the icon's mouse events never reach Qt's handler there.
+    // The menu's items trigger its own actions, wherever the host shows it.
     m_menu = menu;
-#ifdef Q_OS_WIN
-    // Windows reports the right click (Context below) and the window pops the menu up
-    // itself; given to Qt, the menu would come up a second time.
-    Q_UNUSED(menu)
-#else
-    m_icon.setContextMenu(menu);
-#endif
+    if (native::trayTakesMenu())
+        m_icon.setContextMenu(menu);
 }
 
 QRect SystemTrayIcon::iconGeometry() const
@@ -178,17 +140,16 @@ void SystemTrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
     if (m_iconWindow)
         return;
     switch (reason) {
-    case QSystemTrayIcon::Trigger:     // the host's Activate: its click or double-click
-    case QSystemTrayIcon::MiddleClick: // SecondaryActivate
-#ifdef Q_OS_WIN
-        // On Windows these are single clicks of the left and middle buttons.
-        break;
-#endif
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::MiddleClick:
+        if (!native::trayClickActivates())
+            break;
+        [[fallthrough]];
     case QSystemTrayIcon::DoubleClick:
         emit doubleClicked();
         break;
     case QSystemTrayIcon::Context: {
-        const std::optional<QPoint> point = std::exchange(requestedMenuPoint, std::nullopt);
+        const std::optional<QPoint> point = native::takeTrayMenuRequest();
         emit rightButtonReleased(point ? fromDevicePixels(*point) : QCursor::pos());
         break;
     }

@@ -4,12 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
-sources=(core/*.cpp platform/*.cpp forms/*.cpp app/main.cpp app/icons.cpp)
+# The platform layer as the Linux build compiles it: its own system's folder, not Windows'.
+sources=(core/*.cpp platform/*.cpp platform/x11/*.cpp forms/*.cpp app/main.cpp app/icons.cpp)
 echo "clang-tidy: ${#sources[@]} files"
 clang-tidy -p "$build" --quiet "${sources[@]}"
 echo "cppcheck"
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --inline-suppr \
   --std=c++20 --library=qt --suppress=missingIncludeSystem \
-  -I core -I platform -I forms -I "$build/generated" -D QUILLO_HAVE_XCB \
+  -I core -I platform -I forms -I "$build/generated" \
   "${sources[@]}"
 echo "lint clean"

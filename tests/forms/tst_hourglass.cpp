@@ -1,7 +1,7 @@
 // The tray's hourglass at the sizes panels ask for: the hand-set 16 px frames, and
 // larger ones drawn at their size rather than blown up from 16 px.
 #include "formstest.h"
-#include "controls.h"
+#include "xpmpictures.h"
 #include "hourglass.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The main window: layout, keys, commands, the notification-area icon, the taskbar
 // entry and the display of unhandled exceptions.
-#include "controls.h"
+#include "xpmpictures.h"
 #include "formstest.h"
 
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 // Light and dark desktops: system colours follow the palette, fixed ones stay, and every
 // text and picture stays readable against what it is drawn on.
-#include "controls.h"
+#include "colours.h"
 #include "formstest.h"
 #include "pictures.h"
 #include "ui_aboutbox.h"

@@ -5,9 +5,13 @@
 #include "mainwindow.h"
 #include "messagewindow.h"
 #include "application.h"
+#include "clock.h"
 #include "error.h"
-#include "services.h"
+#include "filedialog.h"
+#include "messagebox.h"
+#include "opener.h"
 #include "startup.h"
+#include "trayfactory.h"
 
 #include <QDir>
 #include <QElapsedTimer>

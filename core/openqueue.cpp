@@ -1,0 +1,43 @@
+#include "openqueue.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace quillo {
+
+OpenQueue::OpenQueue(Launcher launcher, int places, int holdMs, QObject *parent)
+    : QObject(parent), m_launcher(std::move(launcher)), m_places(places), m_holdMs(holdMs)
+{
+}
+
+void OpenQueue::open(const QUrl &url)
+{
+    m_waiting.append(url);
+    startNext();
+}
+
+void OpenQueue::startNext()
+{
+    if (m_starting) // a launcher that finished at once; the loop below goes on
+        return;
+    m_starting = true;
+    while (!m_waiting.isEmpty() && m_running.size() < m_places) {
+        const quint64 id = m_nextId++;
+        m_running.append(id);
+        QTimer::singleShot(m_holdMs, this, [this, id] { release(id); });
+        const QPointer<OpenQueue> self(this);
+        m_launcher(m_waiting.takeFirst(), [self, id] {
+            if (self)
+                self->release(id);
+        });
+    }
+    m_starting = false;
+}
+
+void OpenQueue::release(quint64 id)
+{
+    if (m_running.removeOne(id))
+        startNext();
+}
+
+} // namespace quillo

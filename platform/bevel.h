@@ -1,0 +1,16 @@
+#pragma once
+#include <QWidget>
+
+namespace quillo::platform {
+
+// An etched line (a dark line over a light one) along the top edge.
+class Bevel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Bevel(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace quillo::platform

@@ -1,0 +1,46 @@
+#include "speedbutton.h"
+
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+namespace quillo::platform {
+
+SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(16, 16));
+}
+
+void SpeedButton::paintEvent(QPaintEvent *event)
+{
+    if (text().isEmpty() || !icon().isNull()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    // Frame from the style, caption placed by hand at the right end.
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+    const QRect area = rect().adjusted(m_margin, 0, -m_margin, 0);
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    QRect textRect(0, 0, textWidth, height());
+    if (mirrored)
+        textRect.moveLeft(area.left());
+    else
+        textRect.moveRight(area.right());
+    if (option.state & QStyle::State_Sunken)
+        textRect.translate(1, 1);
+    painter.setClipRect(rect());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+}
+
+} // namespace quillo::platform

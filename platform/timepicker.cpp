@@ -1,0 +1,227 @@
+#include "timepicker.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+
+namespace quillo::platform {
+
+TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
+{
+    setCalendarPopup(false);
+    // All editing goes through the fields. The line edit's menu, drops and middle-button
+    // paste would edit its text behind their back, so they are off.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    lineEdit()->setAcceptDrops(false);
+    lineEdit()->installEventFilter(this);
+    // A time set from outside keeps the current field selected, whatever its new width.
+    connect(this, &QDateTimeEdit::timeChanged, this, [this] {
+        if (hasFocus())
+            showField();
+    });
+    setTimeSettings(m_entry.settings(), locale());
+}
+
+void TimePicker::setTimeSettings(const quillo::TimeSettings &settings, const QLocale &locale)
+{
+    m_entry.setSettings(settings);
+    setLocale(locale);
+    setDisplayFormat(quillo::timeEditFormat(settings));
+    if (hasFocus())
+        showField();
+}
+
+int TimePicker::widthForText() const
+{
+    const quillo::TimeSettings &settings = m_entry.settings();
+    const QFontMetrics metrics(lineEdit()->font());
+    // The widest two digits a minute or second can show, then every hour (and with it
+    // each designator) beside them.
+    int pair = 0, widestPair = -1;
+    for (int value = 0; value < 60; ++value) {
+        const int w = metrics.horizontalAdvance(QString::number(value).rightJustified(2, u'0'));
+        if (w > widestPair) {
+            widestPair = w;
+            pair = value;
+        }
+    }
+    int text = 0;
+    for (int hour = 0; hour < 24; ++hour) {
+        const double value = quillo::toDateTimeValue(QTime(hour, pair, pair));
+        text = qMax(text, metrics.horizontalAdvance(quillo::timeToStr(value, settings)));
+    }
+    // A line edit keeps 2 pixels free on either side of its text and one for the caret.
+    const QMargins margins = lineEdit()->textMargins();
+    const int field = text + 2 * 2 + 1 + margins.left() + margins.right();
+
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    for (int width = field; width < field + 200; ++width) {
+        option.rect = QRect(0, 0, width, height());
+        if (style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this).width() >= field)
+            return width;
+    }
+    return field + 200;
+}
+
+bool TimePicker::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            // Past the time edit's own override, which walks through the fields.
+            QWidget::focusNextPrevChild(forward); // NOLINT(bugprone-parent-virtual-call)
+            return true;
+        }
+    }
+    return QTimeEdit::event(event);
+}
+
+bool TimePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != lineEdit())
+        return QTimeEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A click selects the whole field under it, ready to be typed over.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        if (mouse->button() == Qt::LeftButton) {
+            const int position = lineEdit()->cursorPositionAt(mouse->position().toPoint());
+            selectField(quillo::timeFieldAt(time(), m_entry.settings(), position));
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        // No dragged selections and no middle-button paste.
+        return true;
+    default:
+        return QTimeEdit::eventFilter(watched, event);
+    }
+}
+
+void TimePicker::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        QGuiApplication::clipboard()->setText(text());
+        return;
+    }
+    if (event == QKeySequence::Paste) {
+        accept(m_entry.paste(QGuiApplication::clipboard()->text(), time()));
+        return;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        selectField(m_entry.field() - 1);
+        return;
+    case Qt::Key_Right:
+        selectField(m_entry.field() + 1);
+        return;
+    case Qt::Key_Home:
+        selectField(0);
+        return;
+    case Qt::Key_End:
+        selectField(int(m_entry.fields().size()) - 1);
+        return;
+    case Qt::Key_Up:
+        stepBy(1);
+        return;
+    case Qt::Key_Down:
+        stepBy(-1);
+        return;
+    case Qt::Key_PageUp:
+        stepBy(10);
+        return;
+    case Qt::Key_PageDown:
+        stepBy(-10);
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        // Takes back a digit still waiting for its second; otherwise there is nothing to undo.
+        if (const std::optional<QTime> before = m_entry.erase())
+            accept(before);
+        return;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) {
+        accept(m_entry.typeText(typed, time()));
+        return;
+    }
+    // Return, Escape and the like are not the picker's: they go to the window.
+    event->ignore();
+}
+
+void TimePicker::focusInEvent(QFocusEvent *event)
+{
+    QTimeEdit::focusInEvent(event);
+    // Coming in by Tab or Shift+Tab starts at the first field; a click picks its own
+    // field, and a window that comes back keeps the one it had.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_entry.selectField(0);
+    else
+        m_entry.selectField(m_entry.field());
+    showField();
+}
+
+void TimePicker::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Only finished text counts; what an input method is still composing is not shown.
+    if (!event->commitString().isEmpty())
+        accept(m_entry.typeText(event->commitString(), time()));
+    event->accept();
+}
+
+QAbstractSpinBox::StepEnabled TimePicker::stepEnabled() const
+{
+    // Every field wraps at its ends, so both ways are always open.
+    return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
+}
+
+void TimePicker::stepBy(int steps)
+{
+    // Stepping ends a digit waiting for its second.
+    m_entry.selectField(m_entry.field());
+    accept(m_entry.stepped(time(), steps));
+}
+
+void TimePicker::selectField(int index)
+{
+    m_entry.selectField(index);
+    showField();
+}
+
+void TimePicker::showField()
+{
+    const int index = m_entry.field();
+    setCurrentSectionIndex(index);
+    setSelectedSection(sectionAt(index));
+}
+
+void TimePicker::accept(std::optional<QTime> time)
+{
+    if (!time)
+        QApplication::beep();
+    else if (*time != this->time())
+        setTime(*time);
+    showField();
+}
+
+} // namespace quillo::platform

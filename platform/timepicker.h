@@ -1,0 +1,47 @@
+#pragma once
+#include "timeentry.h"
+
+#include <QLocale>
+#include <QTimeEdit>
+
+#include <optional>
+
+namespace quillo::platform {
+
+// A time picker that takes a time the way people type one. Its fields are chosen by a
+// click, Left/Right, Home/End or typing (see quillo::TimeEntry); Up/Down, the wheel and
+// the spinner buttons step the current field, wrapping at its ends. Every accepted key
+// sets the time at once; a refused one beeps and changes nothing. Tab leaves it for the
+// next control instead of walking through its fields; coming in by Tab or Shift+Tab
+// selects the first field.
+class TimePicker : public QTimeEdit {
+    Q_OBJECT
+public:
+    explicit TimePicker(QWidget *parent = nullptr);
+
+    // Shows the time as the settings lay it out, with the locale's designator texts.
+    void setTimeSettings(const quillo::TimeSettings &settings, const QLocale &locale);
+    // The narrowest width at which every time of the day shows whole at the current font.
+    int widthForText() const;
+    // The field with the caret, in the order the settings show the fields.
+    int currentField() const { return m_entry.field(); }
+
+    void stepBy(int steps) override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    StepEnabled stepEnabled() const override;
+
+private:
+    void selectField(int index);
+    void showField();
+    void accept(std::optional<QTime> time);
+
+    quillo::TimeEntry m_entry;
+};
+
+} // namespace quillo::platform

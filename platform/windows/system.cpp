@@ -1,0 +1,67 @@
+// The session and the regional settings on Windows.
+#include "native.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QtCore/private/qlocale_p.h>
+
+#include <qt_windows.h>
+
+namespace quillo::platform::native {
+
+namespace {
+
+class SettingChangeFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit SettingChangeFilter(std::function<void()> changed) : m_changed(std::move(changed)) {}
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "windows_generic_MSG")
+            return false;
+        const auto *msg = static_cast<const MSG *>(message);
+        if (msg->message != WM_SETTINGCHANGE || !msg->lParam
+            || lstrcmpiW(reinterpret_cast<LPCWSTR>(msg->lParam), L"intl") != 0)
+            return false;
+        // Sent to each of the program's unowned windows: one reading for them all, once the
+        // broadcast has passed.
+        if (!m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+                m_pending = false;
+                // Qt asks Windows for the formats each time, but keeps the user's locale
+                // as it first read it: a system locale object made and dropped again has
+                // that read anew, for a change of region as well.
+                { QSystemLocale reread; }
+                m_changed();
+            });
+        }
+        return false; // the windows get it as well
+    }
+
+private:
+    std::function<void()> m_changed;
+    bool m_pending = false;
+};
+
+} // namespace
+
+// Windows has one platform (Wine passes its X variables on, too).
+QByteArray preferredPlatform()
+{
+    return {};
+}
+
+void watchRegionalSettings(const std::function<void()> &changed)
+{
+    // Lives as long as the program; the application removes no filter of it.
+    QCoreApplication::instance()->installNativeEventFilter(new SettingChangeFilter(changed));
+}
+
+TextEncoding systemTextEncoding()
+{
+    return GetACP() == 1252 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+} // namespace quillo::platform::native
