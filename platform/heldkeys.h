@@ -7,6 +7,9 @@ namespace quillo::platform {
 // Keys that were already down when the program's windows came back. Such a key repeats
 // until it is let go (or stays down on the server for good, after a key event sent to a
 // window): those presses are no commands, or a held F2 would hide the windows again at once.
+// A key counts as held until its release, or until the system shows it was let go: where
+// the program never saw the release (it went to another program's window), the first new
+// press is a command again.
 class HeldKeys final : public QObject {
     Q_OBJECT
 public:
@@ -20,8 +23,10 @@ public:
 
 private:
     bool isHeld(QEvent *event);
+    void noteKey(QEvent *event);
 
     QSet<quint32> m_held;
+    QSet<quint32> m_seenDown; // pressed, as the program received it, and not released since
 };
 
 } // namespace quillo::platform

@@ -60,8 +60,15 @@ void lower(QWidget *window);
 void flush();
 
 // The keys held down at this moment, by the scan codes key events carry
-// (QKeyEvent::nativeScanCode()).
-QSet<quint32> keysDown();
+// (QKeyEvent::nativeScanCode()), as far as the system can say. `seenDown` are the keys whose
+// press the program received without a release after it. X asks the server. Windows goes by
+// `seenDown`: its own key state lags wherever a key was let go over another program's window
+// (under Wine, until the program's window next takes the focus).
+QSet<quint32> keysDown(const QSet<quint32> &seenDown);
+// Whether every repeat of a key held down comes marked as one (QKeyEvent::isAutoRepeat()), so
+// that an unmarked press is a new one. Windows marks each key message; on X a repeat is told
+// only from a release and a press that arrive together, which a busy program can miss.
+bool marksKeyRepeats();
 
 // Starts the system's own opener of a URL and calls done (once, at any time, or never) when
 // it has done its part. False where the system offers the program no such way for it: Qt's

@@ -7,7 +7,7 @@
 namespace quillo::platform::native {
 
 // As the X server holds them, by key code (which is a key event's native scan code here).
-QSet<quint32> keysDown()
+QSet<quint32> keysDown(const QSet<quint32> &)
 {
     QSet<quint32> down;
     xcb_connection_t *connection = x11::connection();
@@ -22,6 +22,11 @@ QSet<quint32> keysDown()
             down.insert(code);
     free(keymap);
     return down;
+}
+
+bool marksKeyRepeats()
+{
+    return false;
 }
 
 } // namespace quillo::platform::native

@@ -27,7 +27,7 @@ struct Store : quillo::MessageStore {
 };
 
 // The text of a message file; empty when there is none.
-QString textOf(const QString &path)
+[[maybe_unused]] QString textOf(const QString &path) // used by the tests of POSIX files only
 {
     return QFile::exists(path) ? quillo::decodeMessage(bytesOf(path)).text : QString();
 }
