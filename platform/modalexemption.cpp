@@ -22,10 +22,13 @@ void ModalExemption::exempt(QWidget *window)
 
 bool ModalExemption::eventFilter(QObject *watched, QEvent *event)
 {
-    // Sent before the window is mapped: drop a parent Qt may have given it meanwhile.
+    // Sent before the window is mapped: drop a parent Qt may have given it meanwhile, and
+    // keep it off the taskbar at every showing (Wine gave it a button from the second on).
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        if (QWindow *window = static_cast<QWidget *>(watched)->windowHandle())
+        auto *widget = static_cast<QWidget *>(watched);
+        if (QWindow *window = widget->windowHandle())
             window->setTransientParent(nullptr);
+        native::keepUnownedOffTaskbar(widget);
     }
     return false;
 }

@@ -1,11 +1,15 @@
-// Opening on Windows: the shell's own opening of a file, which returns once the program is
-// under way.
+// Opening on Windows: the shell's own opening of a file, on a thread of its own. The shell
+// may show a box of its own ("File not found.", no program for the type) and wait for it:
+// the clock and the reminder must not wait with it.
 #include "native.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QUrl>
 
 #include <qt_windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 namespace quillo::platform::native {
@@ -13,32 +17,40 @@ namespace quillo::platform::native {
 namespace {
 
 // Opens a file with the program Windows associates with it, by the shell's default verb:
-// the path is handed over as a path, never as part of a command line. False when the
-// shell refused.
-bool shellOpen(const QString &path)
+// the path is handed over as a path, never as part of a command line. Returns when the
+// shell has done its part, its own boxes answered. What it reports is not looked at.
+void shellOpen(const std::wstring &file, const std::wstring &folder)
 {
-    const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
-    const std::wstring folder = QDir::toNativeSeparators(QDir::currentPath()).toStdWString();
+    // The shell's handlers expect a single-threaded apartment on the calling thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    // Returns when the shell has done its part, not when a helper thread would.
     info.fMask = SEE_MASK_NOASYNC;
-    info.hwnd = nullptr;
+    info.hwnd = nullptr; // the shell's box is an ordinary window of its own, in front
     info.lpVerb = nullptr; // the file type's default verb, normally "open"
     info.lpFile = file.c_str();
     info.lpDirectory = folder.c_str();
     info.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExW(&info) != FALSE;
+    ShellExecuteExW(&info);
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 } // namespace
 
-// Links, and files the shell would not open, are left to Qt.
+// Links are left to Qt.
 bool launch(const QUrl &url, const std::function<void()> &done)
 {
-    if (!url.isLocalFile() || !shellOpen(url.toLocalFile()))
+    if (!url.isLocalFile())
         return false;
-    done();
+    const std::wstring file = QDir::toNativeSeparators(url.toLocalFile()).toStdWString();
+    const std::wstring folder = QDir::toNativeSeparators(QDir::currentPath()).toStdWString();
+    QThread *opening = QThread::create([file, folder] { shellOpen(file, folder); });
+    QObject::connect(opening, &QThread::finished, QCoreApplication::instance(), [opening, done] {
+        opening->deleteLater();
+        done();
+    });
+    opening->start();
     return true;
 }
 

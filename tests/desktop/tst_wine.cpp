@@ -179,6 +179,70 @@ private slots:
         desktop::documentationShot(*display, 5500, "windows-message-window.png", shown);
     }
 
+    // A chosen file that is gone: at each of three firings the shell's box comes, the clock
+    // goes on ticking meanwhile, and the message window stays off the taskbar. After OK, the
+    // first F2 hides the program.
+    void firingsWithAMissingFile()
+    {
+        auto quillo = start(" Water the plants");
+        QString main = client("Current time: ", startMs);
+        QVERIFY(!main.isEmpty());
+        auto others = [&] {
+            QStringList found;
+            for (const QString &id : display->clientList()) {
+                const QString name = display->windowName(id);
+                if (!name.startsWith("Current time: ") && name != "Form2")
+                    found << id;
+            }
+            return found;
+        };
+        const QStringList before = others();
+        display->activate(main);
+        display->key("F3");
+        QString dialog;
+        QVERIFY2(waitFor([&] {
+            for (const QString &id : others())
+                if (!before.contains(id))
+                    dialog = id;
+            return !dialog.isEmpty();
+        }, 20000), "no file dialog");
+        display->activate(dialog);
+        display->run("xdotool", {"type", "--delay", "40", "gone-for-good.txt"});
+        display->key("Return");
+        QVERIFY2(waitFor([&] { return !display->clientList().contains(dialog); }, 10000), "the dialog stayed");
+
+        for (int firing = 1; firing <= 3; ++firing) {
+            const QString round = QString("firing %1: ").arg(firing);
+            main = client("Current time: ", 10000);
+            QVERIFY2(!main.isEmpty(), qPrintable(round + "no main window"));
+            setReminder(main, 5);
+            const QString message = client("Form2", 20000);
+            QVERIFY2(!message.isEmpty(), qPrintable(round + "the message window did not appear"));
+            QVERIFY2(waitFor([&] { return others().size() > before.size(); }, 10000), qPrintable(round + "no box of the shell's"));
+            QVERIFY2(!taskbarEntries().contains("Form2"), qPrintable(round + "the message window is on the taskbar"));
+            // With the shell's box open, the caption still changes.
+            const QString caption = display->windowName(client("Current time: "));
+            QVERIFY2(waitFor([&] { return display->windowName(client("Current time: ")) != caption; }, 5000),
+                     qPrintable(round + "the clock stands still"));
+            for (const QString &box : others())
+                if (!before.contains(box)) {
+                    display->activate(box);
+                    display->key("Return");
+                }
+            QVERIFY2(waitFor([&] { return others().size() == before.size(); }, 10000), qPrintable(round + "the shell's box stayed"));
+            // OK comes after five seconds; Return presses it.
+            QThread::msleep(5500);
+            display->activate(message);
+            display->key("Return");
+            QVERIFY2(waitFor([&] { return !clients("Form2").contains(message); }, 5000),
+                     qPrintable(round + "OK did not close the message window"));
+        }
+        main = client("Current time: ");
+        display->activate(main);
+        display->key("F2");
+        QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }, 5000), "the first F2 after OK was ignored");
+    }
+
     // F4 saves the typed text with CR LF between lines and ends the program.
     void exitKeySavesWithCrLf()
     {
