@@ -13,7 +13,7 @@ namespace quillo::platform {
 // The desktop's notification area through QSystemTrayIcon. Qt takes one of two roads:
 // - XEmbed: the icon is a small window of Qt's; its mouse events are read directly so
 //   that a double-click with any button restores and the menu comes on the right
-//   button's release, as users of the program know it;
+//   button's release, on every panel alike;
 // - StatusNotifierItem (D-Bus), where a watcher is on the session bus: the host sends
 //   clicks as Activate, SecondaryActivate and ContextMenu(x, y) and may show the
 //   exported menu itself. Activations restore; ContextMenu opens the menu at the

@@ -152,24 +152,20 @@ private slots:
         QTest::addColumn<QTime>("expected");
 
         const QTime zero(0, 0, 0), other(10, 20, 30);
+        // Typing alone is the core's (tests/core/tst_timeentry): here, what the widget adds
+        // to it (clicks, Tab, Home and End, Page Up, the wheel, the spinner, paste) and one
+        // typed time per kind of clock, through the keyboard.
         const QStringList twentyFour{"C", "de_DE"};
         for (const QString &l : twentyFour) {
             const QByteArray p = l.toLatin1() + ": ";
             QTest::newRow(p + "clicked into the hours, typed 112233") << l << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
             QTest::newRow(p + "clicked into the minutes, typed 45") << l << zero << "start" << "{Click 1}45" << QTime(0, 45, 0);
             QTest::newRow(p + "typed 14:30:00 with the hours selected") << l << zero << "start" << "14:30:00" << QTime(14, 30, 0);
-            QTest::newRow(p + "typed 11:22:33") << l << zero << "start" << "11:22:33" << QTime(11, 22, 33);
-            QTest::newRow(p + "typed 9:5:7") << l << zero << "start" << "9:5:7" << QTime(9, 5, 7);
             QTest::newRow(p + "Shift+Tab into the picker, typed 08:03:19") << l << zero << "backtab" << "08:03:19" << QTime(8, 3, 19);
-            QTest::newRow(p + "typed 143000") << l << zero << "start" << "143000" << QTime(14, 30, 0);
-            QTest::newRow(p + "typed 9.05.07") << l << zero << "start" << "9.05.07" << QTime(9, 5, 7);
             QTest::newRow(p + "Tab into the picker, typed 0830") << l << other << "tab" << "0830" << QTime(8, 30, 30);
             QTest::newRow(p + "clicked from the editor into the seconds, typed 7") << l << other << "from the editor" << "{Click 2}7" << QTime(10, 20, 7);
             QTest::newRow(p + "clicked into the minutes of another time, typed 5 and a colon") << l << other << "start" << "{Click 1}5:" << QTime(10, 5, 30);
             QTest::newRow(p + "clicked into the hours of another time, typed 9:5") << l << other << "start" << "{Click 0}9:5" << QTime(9, 5, 30);
-            QTest::newRow(p + "Down on the hours wraps to 23") << l << zero << "start" << "{Down}" << QTime(23, 0, 0);
-            QTest::newRow(p + "Right, Up wraps the minutes and keeps the hour") << l << QTime(10, 59, 30) << "start" << "{Right}{Up}" << QTime(10, 0, 30);
-            QTest::newRow(p + "Right, Right, Left lands on the minutes") << l << other << "start" << "{Right}{Right}{Left}45" << QTime(10, 45, 30);
             QTest::newRow(p + "End selects the seconds") << l << other << "start" << "{End}9" << QTime(10, 20, 9);
             QTest::newRow(p + "Home after a click selects the hours") << l << other << "start" << "{Click 2}{Home}7" << QTime(7, 20, 30);
             QTest::newRow(p + "wheel up on clicked seconds wraps 59 to 00") << l << QTime(10, 20, 59) << "start" << "{Click 2}{Wheel+}" << QTime(10, 20, 0);
@@ -179,14 +175,11 @@ private slots:
             QTest::newRow(p + "typing after stepping replaces the field") << l << other << "start" << "{Up}{Up}7" << QTime(7, 20, 30);
             QTest::newRow(p + "Page Up steps by ten") << l << QTime(10, 55, 30) << "start" << "{Click 1}{PgUp}" << QTime(10, 5, 30);
             QTest::newRow(p + "hour 25 keeps the 2") << l << other << "start" << "25" << QTime(2, 20, 30);
-            QTest::newRow(p + "Backspace takes a digit back") << l << other << "start" << "1{Back}" << other;
-            QTest::newRow(p + "letters change nothing") << l << other << "start" << "xp" << other;
             QTest::newRow(p + "pasted 14:30:00") << l << zero << "start" << "{Paste 14:30:00}" << QTime(14, 30, 0);
             QTest::newRow(p + "pasted into the minutes") << l << other << "start" << "{Click 1}{Paste 45}" << QTime(10, 45, 30);
             QTest::newRow(p + "a paste with a letter in it changes nothing") << l << other << "start" << "{Paste 14:3x}" << other;
         }
         // Finnish: one-digit hour and '.' between the fields.
-        QTest::newRow("fi_FI: typed 9.05.07") << "fi_FI" << zero << "start" << "9.05.07" << QTime(9, 5, 7);
         QTest::newRow("fi_FI: typed 14:30:00") << "fi_FI" << zero << "start" << "14:30:00" << QTime(14, 30, 0);
         QTest::newRow("fi_FI: clicked into one-digit hours, typed 112233") << "fi_FI" << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
         QTest::newRow("fi_FI: clicked into the minutes, typed 30") << "fi_FI" << other << "start" << "{Click 1}30" << QTime(10, 30, 30);
@@ -194,21 +187,15 @@ private slots:
         // 12 hours, designator behind.
         const QString us = "en_US";
         QTest::newRow("en_US: clicked into the hours, typed 112233") << us << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
-        QTest::newRow("en_US: typed 2:30:00 p") << us << zero << "start" << "2:30:00 p" << QTime(14, 30, 0);
         QTest::newRow("en_US: typed 0230P") << us << zero << "start" << "0230P" << QTime(14, 30, 0);
         QTest::newRow("en_US: typed 11:22:33 a in the afternoon") << us << QTime(15, 0, 0) << "start" << "11:22:33 a" << QTime(11, 22, 33);
-        QTest::newRow("en_US: typed 9 in the afternoon") << us << QTime(15, 0, 0) << "start" << "9" << QTime(21, 0, 0);
-        QTest::newRow("en_US: typed 12 in the morning is midnight") << us << QTime(9, 0, 0) << "start" << "12" << QTime(0, 0, 0);
         QTest::newRow("en_US: Shift+Tab, typed 08:03:19") << us << zero << "backtab" << "08:03:19" << QTime(8, 3, 19);
         QTest::newRow("en_US: clicked into the designator, typed p") << us << other << "start" << "{Click 3}p" << QTime(22, 20, 30);
         QTest::newRow("en_US: clicked into the designator, Up") << us << QTime(22, 20, 30) << "start" << "{Click 3}{Up}" << QTime(10, 20, 30);
         QTest::newRow("en_US: clicked into the designator, wheel down") << us << other << "start" << "{Click 3}{Wheel-}" << QTime(22, 20, 30);
         QTest::newRow("en_US: Up from 11 AM gives 12 AM") << us << QTime(11, 0, 0) << "start" << "{Up}" << QTime(0, 0, 0);
-        QTest::newRow("en_US: hour 13 keeps the 1") << us << zero << "start" << "13" << QTime(1, 0, 0);
-        QTest::newRow("en_US: hour 00 changes nothing") << us << other << "start" << "00" << other;
         // 12 hours, designator in front.
         const QString ko = "ko_KR";
-        QTest::newRow("ko_KR: typed 930 with the designator selected") << ko << zero << "start" << "930" << QTime(9, 30, 0);
         QTest::newRow("ko_KR: typed p 2:30:00") << ko << zero << "start" << "p 2:30:00" << QTime(14, 30, 0);
         QTest::newRow("ko_KR: clicked into the hours, typed 112233") << ko << zero << "start" << "{Click 1}112233" << QTime(11, 22, 33);
         QTest::newRow("ko_KR: clicked into the seconds, typed 5") << ko << other << "start" << "{Click 3}5" << QTime(10, 20, 5);
