@@ -179,9 +179,9 @@ private slots:
         desktop::documentationShot(*display, 5500, "windows-message-window.png", shown);
     }
 
-    // A chosen file that is gone: at each of three firings the shell's box comes, the clock
-    // goes on ticking meanwhile, and the message window stays off the taskbar. After OK, the
-    // first F2 hides the program.
+    // Three firings while the program was hidden with F2, the first with a chosen file that is
+    // gone: the shell's box comes and the clock goes on ticking meanwhile; at every firing the
+    // message window stays off the taskbar, and after OK the first F2 hides the program again.
     void firingsWithAMissingFile()
     {
         auto quillo = start(" Water the plants");
@@ -215,32 +215,41 @@ private slots:
             const QString round = QString("firing %1: ").arg(firing);
             main = client("Current time: ", 10000);
             QVERIFY2(!main.isEmpty(), qPrintable(round + "no main window"));
-            setReminder(main, 5);
+            setReminder(main, 6);
+            display->key("F2"); // the reminder comes while the program is hidden
+            QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }), qPrintable(round + "F2 did not hide"));
             const QString message = client("Form2", 20000);
             QVERIFY2(!message.isEmpty(), qPrintable(round + "the message window did not appear"));
-            QVERIFY2(waitFor([&] { return others().size() > before.size(); }, 10000), qPrintable(round + "no box of the shell's"));
             QVERIFY2(!taskbarEntries().contains("Form2"), qPrintable(round + "the message window is on the taskbar"));
-            // With the shell's box open, the caption still changes.
-            const QString caption = display->windowName(client("Current time: "));
-            QVERIFY2(waitFor([&] { return display->windowName(client("Current time: ")) != caption; }, 5000),
-                     qPrintable(round + "the clock stands still"));
-            for (const QString &box : others())
-                if (!before.contains(box)) {
-                    display->activate(box);
-                    display->key("Return");
-                }
-            QVERIFY2(waitFor([&] { return others().size() == before.size(); }, 10000), qPrintable(round + "the shell's box stayed"));
+            if (firing == 1) {
+                // The file is opened at the first firing after its choice only: the shell's box
+                // comes then, and the caption still changes while it stands.
+                QVERIFY2(waitFor([&] { return others().size() > before.size(); }, 10000), "no box of the shell's");
+                const QString caption = display->windowName(client("Current time: "));
+                QVERIFY2(waitFor([&] { return display->windowName(client("Current time: ")) != caption; }, 5000),
+                         "the clock stands still");
+                for (const QString &box : others())
+                    if (!before.contains(box)) {
+                        display->activate(box);
+                        display->key("Return");
+                    }
+                QVERIFY2(waitFor([&] { return others().size() == before.size(); }, 10000), "the shell's box stayed");
+            }
             // OK comes after five seconds; Return presses it.
             QThread::msleep(5500);
+            QVERIFY2(!taskbarEntries().contains("Form2"), qPrintable(round + "the message window came onto the taskbar"));
             display->activate(message);
             display->key("Return");
             QVERIFY2(waitFor([&] { return !clients("Form2").contains(message); }, 5000),
                      qPrintable(round + "OK did not close the message window"));
+            main = client("Current time: ");
+            display->activate(main);
+            display->key("F2");
+            QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }, 5000),
+                     qPrintable(round + "the first F2 after OK was ignored"));
+            clickTray(1, 2);
+            QVERIFY2(!client("Current time: ", 5000).isEmpty(), qPrintable(round + "the double-click did not bring it back"));
         }
-        main = client("Current time: ");
-        display->activate(main);
-        display->key("F2");
-        QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }, 5000), "the first F2 after OK was ignored");
     }
 
     // F4 saves the typed text with CR LF between lines and ends the program.
