@@ -64,10 +64,18 @@ class TimePickerDesktopTest : public desktop::TestCase {
             display->run("xdotool", {"key", "--delay", "15", "--repeat", QString::number(count), key});
     }
     // Steps a field from `from` to `to` the short way round, with the keys or buttons given.
-    static std::pair<bool, int> shortWay(int from, int to, int count)
+    // The way from one value of a field to another in single steps (up, and how many): the
+    // shorter one, unless it passes the clock's own value of that field now. A picker that
+    // shows the clock's time on its way fires the reminder then, rightly, before its time.
+    static std::pair<bool, int> shortWay(int from, int to, int count, int avoid)
     {
         const int up = ((to - from) % count + count) % count;
-        return up <= count / 2 ? std::pair{true, up} : std::pair{false, count - up};
+        const bool shorterUp = up <= count / 2;
+        const int shorter = shorterUp ? up : count - up;
+        for (int i = 1; i < shorter; ++i)
+            if (((from + (shorterUp ? i : -i)) % count + count) % count == avoid)
+                return {!shorterUp, count - shorter};
+        return {shorterUp, shorter};
     }
 
 private slots:
@@ -164,13 +172,14 @@ private slots:
             display->type(two(twelve ? hour12(h) : h));
         } else if (way == "arrows") {
             // From midnight; the short way round, so some fields wrap below zero.
-            const auto [hourUp, hourSteps] = twelve ? shortWay(0, h % 12, 12) : shortWay(0, h, 24);
+            const QTime now = QTime::currentTime();
+            const auto [hourUp, hourSteps] = twelve ? shortWay(0, h % 12, 12, now.hour() % 12) : shortWay(0, h, 24, now.hour());
             press(hourUp ? "Up" : "Down", hourSteps);
             display->key("Right");
-            const auto [minuteUp, minuteSteps] = shortWay(0, m, 60);
+            const auto [minuteUp, minuteSteps] = shortWay(0, m, 60, now.minute());
             press(minuteUp ? "Up" : "Down", minuteSteps);
             display->key("Right");
-            const auto [secondUp, secondSteps] = shortWay(0, s, 60);
+            const auto [secondUp, secondSteps] = shortWay(0, s, 60, QTime::currentTime().second());
             press(secondUp ? "Up" : "Down", secondSteps);
             if (twelve) {
                 display->key("Right");
@@ -180,7 +189,9 @@ private slots:
             const int counts[] = {24, 60, 60};
             const int targets[] = {h, m, s};
             for (int i = 0; i < 3; ++i) {
-                const auto [up, steps] = shortWay(0, targets[i], counts[i]);
+                const QTime now = QTime::currentTime();
+                const int clock[] = {now.hour(), now.minute(), now.second()};
+                const auto [up, steps] = shortWay(0, targets[i], counts[i], clock[i]);
                 // The wheel steps the field with the caret: a click puts it there.
                 const QPoint p = layout.middleOf(i);
                 display->clickOnce(p);
@@ -195,7 +206,9 @@ private slots:
             const int targets[] = {h, m, s};
             for (int i = 0; i < 3; ++i) {
                 display->clickOnce(layout.middleOf(i));
-                const auto [up, steps] = shortWay(0, targets[i], counts[i]);
+                const QTime now = QTime::currentTime();
+                const int clock[] = {now.hour(), now.minute(), now.second()};
+                const auto [up, steps] = shortWay(0, targets[i], counts[i], clock[i]);
                 const QPoint button(client.x() + 3 + 73 - 8, client.y() + 3 + (up ? 6 : 16));
                 if (steps > 0)
                     display->run("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()),
