@@ -24,12 +24,15 @@ void OpenQueue::startNext()
     while (!m_waiting.isEmpty() && m_running.size() < m_places) {
         const quint64 id = m_nextId++;
         m_running.append(id);
-        QTimer::singleShot(m_holdMs, this, [this, id] { release(id); });
         const QPointer<OpenQueue> self(this);
         m_launcher(m_waiting.takeFirst(), [self, id] {
             if (self)
                 self->release(id);
         });
+        // The longest hold counts from the launch having started (on a busy machine that
+        // can be a good while after it was asked for), and to the millisecond: a coarse
+        // timer may end it up to a twentieth early.
+        QTimer::singleShot(m_holdMs, Qt::PreciseTimer, this, [this, id] { release(id); });
     }
     m_starting = false;
 }

@@ -1,7 +1,9 @@
 // Opening many documents: in order, each once, and only a few launches at a time.
 #include "openqueue.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -75,6 +77,31 @@ private slots:
         // A late report of a launch whose time ran out starts nothing twice.
         launches.pending[0]();
         QCOMPARE(launches.started.size(), 10);
+    }
+
+    // A launcher that never reports holds its place for the whole time from the moment it
+    // has started, however long the start took, and never less.
+    void heldFromTheStartOn()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> asked, started;
+        const int holdMs = 300;
+        OpenQueue queue(
+            [&](const QUrl &, std::function<void()>) {
+                asked.append(clock.nsecsElapsed());
+                QThread::msleep(80); // a slow fork on a busy machine
+                started.append(clock.nsecsElapsed());
+            },
+            2, holdMs);
+        for (int i = 0; i < 8; ++i)
+            queue.open(numbered(i));
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 8, 5000);
+        for (qsizetype i = 2; i < asked.size(); ++i) {
+            const qint64 heldMs = (asked[i] - started[i - 2]) / 1'000'000;
+            QVERIFY2(heldMs >= holdMs, qPrintable(QString("launch %1 asked for %2 ms after launch %3 started")
+                                                      .arg(i).arg(heldMs).arg(i - 2)));
+        }
     }
 
     void launchesThatFinishAtOnce()
