@@ -31,14 +31,14 @@ int cp1252Byte(char16_t c)
     return -1;
 }
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
 }
 
 // Well-formed UTF-8 as the standard defines it: no overlong forms, no surrogates,
 // nothing above U+10FFFF, no sequence cut short.
-bool isUtf8(const QByteArray &bytes)
+bool isUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
     const uchar *const end = p + bytes.size();
@@ -156,36 +156,43 @@ bool isWide(TextEncoding encoding)
     return wideFor(encoding) != nullptr;
 }
 
-MessageText decodeMessage(QByteArray bytes, TextEncoding plain)
+MessageText decodeMessage(const QByteArray &bytes, TextEncoding plain)
 {
-    QString wideText;
-    if (const Wide *wide = wideOf(bytes, &wideText)) {
-        bytes = QByteArray(); // the text is all that is kept
-        const qsizetype zero = wideText.indexOf(QChar(0));
+    QString text;
+    TextEncoding encoding = plain;
+    if (const Wide *wide = wideOf(bytes, &text)) {
+        encoding = wide->encoding;
+        const qsizetype zero = text.indexOf(QChar(0));
         if (zero >= 0)
-            wideText.truncate(zero);
-        normalizeBreaks(wideText, reinterpret_cast<char16_t *>(wideText.data()));
-        return {wideText, wide->encoding};
+            text.truncate(zero);
+    } else {
+        // The bytes are read where they are, not copied: a large file's text is twice its
+        // size already. Line breaks are single bytes in all three encodings, so they are
+        // made uniform in the text afterwards.
+        QByteArrayView view(bytes);
+        const qsizetype zero = view.indexOf('\0');
+        if (zero >= 0)
+            view = view.first(zero);
+        if (isAscii(view)) {
+            text = QString::fromLatin1(view);
+        } else if (isUtf8(view)) {
+            // The byte-order mark stays a character of the text, so it is written back.
+            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                               | QStringConverter::Flag::Stateless);
+            text = decoder.decode(view);
+            encoding = TextEncoding::Utf8;
+        } else {
+            text = QString(view.size(), Qt::Uninitialized);
+            auto *out = reinterpret_cast<char16_t *>(text.data());
+            for (const char c : view) {
+                const auto b = uchar(c);
+                *out++ = b >= 0x80 && b <= 0x9F ? cp1252High[b - 0x80] : char16_t(b);
+            }
+            encoding = TextEncoding::Windows1252;
+        }
     }
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    normalizeBreaks(bytes, bytes.data());
-    if (isAscii(bytes))
-        return {QString::fromLatin1(bytes), plain};
-    if (isUtf8(bytes)) {
-        // The byte-order mark stays a character of the text, so it is written back.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
-                                                           | QStringConverter::Flag::Stateless);
-        return {decoder.decode(bytes), TextEncoding::Utf8};
-    }
-    QString text(bytes.size(), Qt::Uninitialized);
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char c : std::as_const(bytes)) {
-        const auto b = uchar(c);
-        *out++ = b >= 0x80 && b <= 0x9F ? cp1252High[b - 0x80] : char16_t(b);
-    }
-    return {text, TextEncoding::Windows1252};
+    normalizeBreaks(text, reinterpret_cast<char16_t *>(text.data()));
+    return {text, encoding};
 }
 
 QByteArray encodeMessage(const QString &text, TextEncoding encoding)
@@ -229,70 +236,76 @@ QByteArray encodeMessage(const QString &text, TextEncoding encoding)
 
 namespace {
 
-// The code units of a file's bytes in its encoding, as a message reads them: a wide
-// encoding's after its mark, or every byte for UTF-8 and Windows-1252.
-class Units {
-public:
-    explicit Units(const QByteArray &bytes)
-        : m_data(reinterpret_cast<const uchar *>(bytes.constData())), m_size(bytes.size()),
-          m_wide(wideOf(bytes))
+// One code unit of a file's bytes in its encoding, `Size` bytes long.
+template <int Size, bool BigEndian>
+struct Unit {
+    static constexpr int size = Size;
+    static quint32 at(const uchar *p)
     {
-    }
-    int unit() const { return m_wide ? m_wide->unit : 1; }
-    qsizetype first() const { return m_wide ? m_wide->mark.size() : 0; }
-    qsizetype end() const { return m_size; }
-    quint32 at(qsizetype i) const
-    {
-        if (!m_wide)
-            return m_data[i];
         quint32 value = 0;
-        for (int b = 0; b < m_wide->unit; ++b) {
-            const int shift = m_wide->bigEndian ? 8 * (m_wide->unit - 1 - b) : 8 * b;
-            value |= quint32(m_data[i + b]) << shift;
-        }
+        for (int b = 0; b < Size; ++b)
+            value |= quint32(p[b]) << (BigEndian ? 8 * (Size - 1 - b) : 8 * b);
         return value;
     }
-
-private:
-    const uchar *m_data;
-    qsizetype m_size;
-    const Wide *m_wide;
 };
+
+// Calls scan(unit type, first, end) over a file's code units as a message reads them: a
+// wide encoding's after its mark, or every byte for UTF-8 and Windows-1252. Each kind of
+// unit gets a loop of its own, so that reading bytes stays a plain byte loop.
+template <typename Scan>
+auto scanUnits(const QByteArray &bytes, Scan scan)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *const end = data + bytes.size();
+    const Wide *wide = wideOf(bytes);
+    if (!wide)
+        return scan(Unit<1, false>(), data, end);
+    const uchar *const first = data + wide->mark.size();
+    if (wide->unit == 2)
+        return wide->bigEndian ? scan(Unit<2, true>(), first, end) : scan(Unit<2, false>(), first, end);
+    return wide->bigEndian ? scan(Unit<4, true>(), first, end) : scan(Unit<4, false>(), first, end);
+}
 
 } // namespace
 
 qsizetype longestLine(const QByteArray &bytes)
 {
-    const Units units(bytes);
-    qsizetype longest = 0, start = units.first();
-    for (qsizetype i = units.first(); i < units.end(); i += units.unit()) {
-        const quint32 c = units.at(i);
-        if (c == 0)
-            return qMax(longest, i - start); // the text ends here
-        if (c == '\r' || c == '\n') {
-            longest = qMax(longest, i - start);
-            start = i + units.unit();
+    return scanUnits(bytes, [](auto unit, const uchar *first, const uchar *end) {
+        using U = decltype(unit);
+        qsizetype longest = 0;
+        const uchar *start = first;
+        for (const uchar *p = first; p < end; p += U::size) {
+            const quint32 c = U::at(p);
+            if (c == 0)
+                return qMax(longest, qsizetype(p - start)); // the text ends here
+            if (c == '\r' || c == '\n') {
+                longest = qMax(longest, qsizetype(p - start));
+                start = p + U::size;
+            }
         }
-    }
-    return qMax(longest, units.end() - start);
+        return qMax(longest, qsizetype(end - start));
+    });
 }
 
 bool writesBackExactly(const QByteArray &bytes)
 {
     // Every byte sequence of the encodings read comes back as it was, a wide one through
     // its mark; what the text changes is a zero character and every line break but CR LF.
-    const Units units(bytes);
-    const int unit = units.unit();
-    for (qsizetype i = units.first(); i < units.end(); i += unit) {
-        const quint32 c = units.at(i);
-        if (c == 0)
-            return false;
-        if (c == '\r' && (i + unit >= units.end() || units.at(i + unit) != '\n'))
-            return false;
-        if (c == '\n' && (i == units.first() || units.at(i - unit) != '\r'))
-            return false;
-    }
-    return true;
+    return scanUnits(bytes, [](auto unit, const uchar *first, const uchar *end) {
+        using U = decltype(unit);
+        quint32 previous = 0;
+        for (const uchar *p = first; p < end; p += U::size) {
+            const quint32 c = U::at(p);
+            if (c == 0)
+                return false;
+            if (c == '\n' && previous != '\r')
+                return false;
+            if (previous == '\r' && c != '\n')
+                return false;
+            previous = c;
+        }
+        return previous != '\r';
+    });
 }
 
 } // namespace quillo

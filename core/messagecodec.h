@@ -25,7 +25,7 @@ bool isWide(TextEncoding encoding);
 // File bytes to editor text: CR LF, lone LF and lone CR each become one line break
 // (so LF CR is two), and the text ends at the first zero character. Text of ASCII alone
 // reads the same either way and keeps `plain`, the encoding of the system's new files.
-MessageText decodeMessage(QByteArray bytes, TextEncoding plain = TextEncoding::Utf8);
+MessageText decodeMessage(const QByteArray &bytes, TextEncoding plain = TextEncoding::Utf8);
 
 // Editor text to file bytes: lines joined by CR LF. Windows-1252 text stays Windows-1252
 // as long as every character has a byte there and its bytes do not open like a wide mark;

@@ -1,5 +1,7 @@
 #include "messagelines.h"
 
+#include <QStringList>
+
 namespace quillo {
 
 QString cutLineToBytes(const QString &line, qsizetype maxBytes)
@@ -17,16 +19,29 @@ QString cutLineToBytes(const QString &line, qsizetype maxBytes)
     return QString::fromUtf8(utf8.constData(), end);
 }
 
-QStringList messageLines(const QString &editorText)
+QString shownMessage(QString editorText)
 {
-    if (editorText.isEmpty())
-        return {};
+    if (editorText.endsWith(u'\n'))
+        editorText.chop(1);
+    // Only a line longer than a third of the limit in UTF-16 units can be over it in UTF-8.
+    constexpr qsizetype shortLine = maxMessageLineBytes / 3;
+    bool anyLong = false;
+    for (qsizetype start = 0; start <= editorText.size();) {
+        qsizetype end = editorText.indexOf(u'\n', start);
+        if (end < 0)
+            end = editorText.size();
+        if (end - start > shortLine) {
+            anyLong = true;
+            break;
+        }
+        start = end + 1;
+    }
+    if (!anyLong)
+        return editorText;
     QStringList lines = editorText.split(u'\n');
-    if (lines.size() > 1 && lines.constLast().isEmpty())
-        lines.removeLast();
     for (QString &line : lines)
         line = cutLineToBytes(line);
-    return lines;
+    return lines.join(u'\n');
 }
 
 } // namespace quillo

@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace quillo {
 
@@ -11,8 +10,9 @@ constexpr qsizetype maxMessageLineBytes = 4096;
 // Cuts a line to at most maxBytes of UTF-8 without splitting a character.
 QString cutLineToBytes(const QString &line, qsizetype maxBytes = maxMessageLineBytes);
 
-// The lines the message window shows for an editor text: one empty line after a final
-// line break is not a line of its own, and each line is cut to maxMessageLineBytes.
-QStringList messageLines(const QString &editorText);
+// The text the message window shows for an editor text: a line break at the very end
+// makes no empty line of its own, and each line is cut to maxMessageLineBytes. Taken by
+// value: unless a line has to be cut, the editor's text is handed on without a copy.
+QString shownMessage(QString editorText);
 
 } // namespace quillo

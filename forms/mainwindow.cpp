@@ -21,6 +21,7 @@
 #include "filedialog.h"
 #include "messagebox.h"
 #include "native.h"
+#include "plaintext.h"
 #include "opener.h"
 #include "trayfactory.h"
 
@@ -296,7 +297,7 @@ void MainWindow::fire()
     }
     m_firingPending = false;
     Application::instance()->restore();
-    emit fired(quillo::messageLines(messageText()));
+    emit fired(quillo::shownMessage(messageText()));
     m_openFilesAction->trigger();
 }
 
@@ -350,7 +351,7 @@ void MainWindow::loadMessage()
 {
     quillo::LoadedMessage message = m_messageStore.load(messageText());
     if (message.source != quillo::MessageSource::Placeholder)
-        ui->messageEdit->setPlainText(std::exchange(message.text, QString()));
+        platform::setWholeText(ui->messageEdit, std::exchange(message.text, QString()));
     // Typed text is kept a moment after typing pauses, so that an end without a save (a
     // crash, a kill, the X server gone) loses at most those last keys.
     m_journalPause.setSingleShot(true);

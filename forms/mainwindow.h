@@ -52,8 +52,8 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    // The set time came: the message window shows these lines on top.
-    void fired(const QStringList &lines);
+    // The set time came: the message window shows this text on top.
+    void fired(const QString &message);
     // The help menu's About was chosen.
     void aboutRequested();
 

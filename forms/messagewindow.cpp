@@ -8,8 +8,10 @@
 #include "xpmpictures.h"
 #include "geometry.h"
 #include "native.h"
+#include "plaintext.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -33,6 +35,8 @@ MessageWindow::MessageWindow(QWidget *owner)
     applyMessageColours();
     ui->messageView->setFont(platform::monospaceFont(QStringLiteral("Lucida Console"), true));
     ui->messageView->document()->setDocumentMargin(1);
+    // Shown, never edited: nothing to undo, and a large text is not kept twice for it.
+    ui->messageView->setUndoRedoEnabled(false);
 
     ui->okButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
     connect(ui->okButton, &QPushButton::clicked, this, &MessageWindow::dismiss);
@@ -82,10 +86,9 @@ void MessageWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void MessageWindow::showMessage(const QStringList &lines)
+void MessageWindow::showMessage(const QString &message)
 {
-    ui->messageView->clear();
-    ui->messageView->setPlainText(lines.join(u'\n'));
+    m_fill.start(ui->messageView, message);
     show();
     raise();
     activateWindow();
@@ -106,6 +109,16 @@ void MessageWindow::showOkButton()
 void MessageWindow::dismiss()
 {
     close();
+}
+
+void MessageWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // The text comes anew with every firing: a large one is not kept until then.
+    if (event->isAccepted()) {
+        m_fill.stop();
+        platform::dropWholeText(ui->messageView);
+    }
 }
 
 void MessageWindow::showEvent(QShowEvent *event)

@@ -1,8 +1,10 @@
 #pragma once
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
+
+#include "plaintext.h"
 
 #include <memory>
 
@@ -19,7 +21,7 @@ public:
     Ui::MessageWindow *form() const { return ui.get(); }
 
     // Replaces the text with these lines and shows the window on top, without waiting.
-    void showMessage(const QStringList &lines);
+    void showMessage(const QString &message);
     // While another program is active, the window stands just above this one of ours
     // instead of above everything.
     void stayJustAbove(QWidget *window);
@@ -28,6 +30,7 @@ public:
     void dismiss();      // OK, or Return once OK is there
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -41,4 +44,5 @@ private:
     std::unique_ptr<Ui::MessageWindow> ui;
     QPointer<QWidget> m_lowerTo;
     QTimer *m_okDelay = nullptr;
+    quillo::platform::BackgroundFill m_fill; // the text comes in behind the first screenful
 };

@@ -59,6 +59,13 @@ void lower(QWidget *window);
 // runs: a window shown before more start-up work is mapped while that work goes on.
 void flush();
 
+// Sets the memory allocator up for a program that may hold a large text for a while: first
+// thing in main().
+void tuneAllocator();
+// Hands memory the program has freed back to the system where its allocator keeps it, as
+// after a large message has been dropped.
+void giveBackFreedMemory();
+
 // The keys held down at this moment, by the scan codes key events carry
 // (QKeyEvent::nativeScanCode()), as far as the system can say. `seenDown` are the keys whose
 // press the program received without a release after it. X asks the server. Windows goes by

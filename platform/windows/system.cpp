@@ -8,6 +8,8 @@
 
 #include <qt_windows.h>
 
+#include <malloc.h>
+
 namespace quillo::platform::native {
 
 namespace {
@@ -57,6 +59,16 @@ void watchRegionalSettings(const std::function<void()> &changed)
 {
     // Lives as long as the program; the application removes no filter of it.
     QCoreApplication::instance()->installNativeEventFilter(new SettingChangeFilter(changed));
+}
+
+// The C runtime's heap needs nothing set.
+void tuneAllocator() {}
+
+void giveBackFreedMemory()
+{
+    // The C runtime's heap keeps freed blocks for the next allocation; this returns what
+    // it can.
+    _heapmin();
 }
 
 TextEncoding systemTextEncoding()

@@ -5,22 +5,25 @@
 class MessageLinesTest : public QObject {
     Q_OBJECT
 private slots:
-    void lines_data()
+    void shown_data()
     {
         QTest::addColumn<QString>("editor");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty editor") << "" << QStringList{};
-        QTest::newRow("one line") << " New message" << QStringList{" New message"};
-        QTest::newRow("final break dropped once") << "a\nb\n" << QStringList{"a", "b"};
-        QTest::newRow("two final breaks") << "a\n\n" << QStringList{"a", ""};
-        QTest::newRow("only a break") << "\n" << QStringList{""};
-        QTest::newRow("blank lines kept") << "a\n\nb" << QStringList{"a", "", "b"};
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty editor") << "" << "";
+        QTest::newRow("one line") << " New message" << " New message";
+        QTest::newRow("final break dropped once") << "a\nb\n" << "a\nb";
+        QTest::newRow("two final breaks") << "a\n\n" << "a\n";
+        QTest::newRow("only a break") << "\n" << "";
+        QTest::newRow("blank lines kept") << "a\n\nb" << "a\n\nb";
+        // Long enough to be looked at, short enough to stay.
+        QTest::newRow("4096 bytes of two-byte letters")
+            << QString::fromUtf8("é").repeated(2048) + "\nb\n" << QString::fromUtf8("é").repeated(2048) + "\nb";
     }
-    void lines()
+    void shown()
     {
         QFETCH(QString, editor);
-        QFETCH(QStringList, lines);
-        QCOMPARE(quillo::messageLines(editor), lines);
+        QFETCH(QString, shown);
+        QCOMPARE(quillo::shownMessage(editor), shown);
     }
 
     void cut_data()
@@ -50,7 +53,7 @@ private slots:
     void longLinesInAMessage()
     {
         const QString text = QString(5000, u'a') + u'\n' + QString::fromUtf8("ü").repeated(3000);
-        const QStringList lines = quillo::messageLines(text);
+        const QStringList lines = quillo::shownMessage(text + u'\n').split(u'\n');
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QString(4096, u'a'));
         QCOMPARE(lines[1], QString::fromUtf8("ü").repeated(2048));

@@ -363,6 +363,27 @@ private slots:
         QCOMPARE(f->messageWindow()->pos(), QPoint(10, 20));
     }
 
+    // A large message shows its beginning at once and the rest right after; OK lets it go.
+    void largeMessageShownAndLetGo()
+    {
+        QString text;
+        for (int i = 0; i < 40'000; ++i)
+            text += QStringLiteral("line %1 of a long reminder\n").arg(i);
+        f->start("x");
+        setEditor(*f, text);
+        setTime(*f, QTime(6, 0, 0));
+        f->tickAt(QTime(6, 0, 0));
+        QVERIFY(f->messageWindow()->isVisible());
+        QVERIFY(shownText(*f).startsWith("line 0 of a long reminder\nline 1 of"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(*f), text.chopped(1), 20000);
+        f->messageWindow()->form()->okButton->show();
+        f->messageWindow()->form()->okButton->click();
+        QVERIFY(!f->messageWindow()->isVisible());
+        QCOMPARE(shownText(*f), QString());
+        // The editor keeps its text for the next time.
+        QCOMPARE(child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->toPlainText(), text);
+    }
+
     void okButtonAfterFiveSeconds()
     {
         f->start("x");

@@ -1,0 +1,129 @@
+#include "plaintext.h"
+
+#include "native.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextDocument>
+
+namespace quillo::platform {
+
+namespace {
+
+constexpr qsizetype piece = 1 << 20;
+
+// Where the piece of a text that begins at `from` ends: after the first line break at least
+// `size` characters on, or at the end.
+qsizetype pieceEnd(const QString &text, qsizetype from, qsizetype size)
+{
+    if (text.size() - from <= size)
+        return text.size();
+    const qsizetype lineBreak = text.indexOf(u'\n', from + size);
+    return lineBreak < 0 ? text.size() : lineBreak + 1;
+}
+
+// Qt tells an editor its width as its window is first shown, and the editor then lays out
+// every line anew: with a large text already in it, that is one layout made and kept for
+// each of 100,000 lines. Told before the text goes in, it lays out one empty line.
+void settleWidth(QPlainTextEdit *editor)
+{
+    // The editor first: its resize places the viewport, whose resize tells the width.
+    for (QWidget *widget : {static_cast<QWidget *>(editor), editor->viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+}
+
+} // namespace
+
+void setWholeText(QPlainTextEdit *editor, QString text)
+{
+    settleWidth(editor);
+    const bool large = text.size() > piece;
+    QTextDocument *document = editor->document();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false); // which also forgets what there was to undo
+    document->clear();
+    // The last lines first, each piece put in front of the ones before it and cut from the
+    // text, whose memory then goes back piece by piece. (QPlainTextEdit::setPlainText()
+    // would also hold the whole text twice, and give every character the editor's format
+    // again, a second pass that changes nothing in a plain editor.)
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    qsizetype end = text.size();
+    while (end > 0) {
+        // Pieces end after a line break, so that no break of two characters is split.
+        const qsizetype from = end > piece ? text.lastIndexOf(u'\n', end - piece) + 1 : 0;
+        cursor.setPosition(0);
+        cursor.insertText(text.sliced(from, end - from));
+        end = from;
+        if (text.isDetached()) { // a text someone else holds as well stays whole
+            text.truncate(end);
+            text.squeeze();
+        }
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+    editor->setTextCursor(QTextCursor(document));
+    // What the pieces and the text took in between stays with the allocator otherwise.
+    if (large)
+        native::giveBackFreedMemory();
+}
+
+BackgroundFill::BackgroundFill(QObject *parent) : QObject(parent)
+{
+    m_next.setSingleShot(true);
+    connect(&m_next, &QTimer::timeout, this, &BackgroundFill::addPiece);
+}
+
+void BackgroundFill::start(QPlainTextEdit *view, QString text)
+{
+    m_view = view;
+    m_text = std::move(text);
+    // A screenful and more: what the view shows at once.
+    m_filled = pieceEnd(m_text, 0, 1 << 16);
+    setWholeText(view, m_text.first(m_filled));
+    finishOrGoOn();
+}
+
+void BackgroundFill::stop()
+{
+    m_next.stop();
+    m_text = QString();
+}
+
+void BackgroundFill::addPiece()
+{
+    if (!m_view) {
+        stop();
+        return;
+    }
+    const qsizetype end = pieceEnd(m_text, m_filled, piece / 4);
+    QTextCursor cursor(m_view->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_text.sliced(m_filled, end - m_filled));
+    m_filled = end;
+    finishOrGoOn();
+}
+
+void BackgroundFill::finishOrGoOn()
+{
+    if (m_filled < m_text.size()) {
+        m_next.start(0);
+    } else {
+        stop();
+        native::giveBackFreedMemory();
+    }
+}
+
+void dropWholeText(QPlainTextEdit *editor)
+{
+    editor->document()->clear();
+    native::giveBackFreedMemory();
+}
+
+} // namespace quillo::platform
