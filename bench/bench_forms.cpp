@@ -2,10 +2,15 @@
 // text, and the message file and window with a large text. Run with `make bench`.
 #include "formstest.h"
 #include "messagefile.h"
+#include "messagelines.h"
+#include "plaintext.h"
+#include "ui_messagewindow.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
 #include <QTimeEdit>
 
 using fakes::Fixture;
@@ -17,6 +22,21 @@ QByteArray tenMegabytes()
     for (int i = 0; i < 100'000; ++i)
         file += QByteArray(98, char('a' + i % 26)) + "\r\n";
     return file;
+}
+} // namespace
+
+namespace {
+// A line of /proc/self/status, such as the peak memory so far.
+QByteArray statusLine(const char *name)
+{
+    QFile status("/proc/self/status");
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &l : status.readAll().split('\n')) {
+            if (l.startsWith(name))
+                return l.mid(int(qstrlen(name))).simplified();
+        }
+    }
+    return "?";
 }
 } // namespace
 
@@ -117,9 +137,7 @@ private slots:
         QString text = line.repeated(totalBytes / lineBytes);
         QElapsedTimer shown;
         shown.start();
-        memo->setPlainText(text);
-        text.clear();
-        text.squeeze();
+        quillo::platform::setWholeText(memo, std::move(text));
         QVERIFY(QTest::qWaitForWindowExposed(f.mainWindow()));
         QCoreApplication::processEvents();
         const qint64 showMs = shown.elapsed();
@@ -134,19 +152,23 @@ private slots:
         const qint64 keyMs = typed.elapsed();
         child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
+        const qsizetype shownSize = quillo::shownMessage(f.mainWindow()->messageText()).size();
         QElapsedTimer fired;
         fired.start();
         f.mainWindow()->onClockTick();
         QCoreApplication::processEvents();
         const qint64 fireMs = fired.elapsed();
-        QFile status("/proc/self/status");
-        QByteArray peak;
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray &l : status.readAll().split('\n'))
-                if (l.startsWith("VmHWM:"))
-                    peak = l.mid(6).simplified();
-        qInfo("shown after %lld ms, a key at the end %lld ms, a firing %lld ms, peak memory %s", showMs, keyMs,
-              fireMs, peak.constData());
+        // The message window shows its first screenful at once and takes the rest after.
+        const QTextDocument *shownText = f.messageWindow()->form()->messageView->document();
+        while (shownText->characterCount() - 1 < shownSize)
+            QCoreApplication::processEvents();
+        const qint64 allInMs = fired.elapsed();
+        const QByteArray peak = statusLine("VmHWM:"), whileShown = statusLine("VmRSS:");
+        f.messageWindow()->form()->okButton->show();
+        f.messageWindow()->form()->okButton->click();
+        qInfo("shown after %lld ms, a key at the end %lld ms, a firing %lld ms (all of the text in after %lld ms), "
+              "peak memory %s, %s while the reminder is up, %s after its OK",
+              showMs, keyMs, fireMs, allInMs, peak.constData(), whileShown.constData(), statusLine("VmRSS:").constData());
     }
 
     void messageFileTenMegabytes()
