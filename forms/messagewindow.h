@@ -20,7 +20,7 @@ public:
 
     Ui::MessageWindow *form() const { return ui.get(); }
 
-    // Replaces the text with these lines and shows the window on top, without waiting.
+    // Replaces the text with this one and shows the window on top, without waiting.
     void showMessage(const QString &message);
     // While another program is active, the window stands just above this one of ours
     // instead of above everything.

@@ -11,7 +11,11 @@ namespace quillo::platform {
 
 namespace {
 
+// Pieces a whole text goes in by; the background fill's first screenful and later pieces,
+// small enough that other events come between them.
 constexpr qsizetype piece = 1 << 20;
+constexpr qsizetype screenful = 1 << 16;
+constexpr qsizetype backgroundPiece = piece / 4;
 
 // Where the piece of a text that begins at `from` ends: after the first line break at least
 // `size` characters on, or at the end.
@@ -85,7 +89,7 @@ void BackgroundFill::start(QPlainTextEdit *view, QString text)
     m_view = view;
     m_text = std::move(text);
     // A screenful and more: what the view shows at once.
-    m_filled = pieceEnd(m_text, 0, 1 << 16);
+    m_filled = pieceEnd(m_text, 0, screenful);
     setWholeText(view, m_text.first(m_filled));
     finishOrGoOn();
 }
@@ -102,7 +106,7 @@ void BackgroundFill::addPiece()
         stop();
         return;
     }
-    const qsizetype end = pieceEnd(m_text, m_filled, piece / 4);
+    const qsizetype end = pieceEnd(m_text, m_filled, backgroundPiece);
     QTextCursor cursor(m_view->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(m_text.sliced(m_filled, end - m_filled));

@@ -1,9 +1,10 @@
 #pragma once
 #include <QObject>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
+class QPlainTextEdit;
 
 namespace quillo::platform {
 
