@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTemporaryFile>
 #include <QTimeEdit>
 
 
@@ -217,13 +218,21 @@ private slots:
         }
         if (!picture.isEmpty())
             desktop::documentationShot(*display, 0, picture, display->frameOf(main));
+        // The window as F2 found it, kept only if no reminder comes: then it shows what the
+        // picker really held.
+        QTemporaryFile before(QDir::tempPath() + "/quillo-picker-XXXXXX.png");
+        if (before.open())
+            display->run("import", {"-window", main, before.fileName()});
         display->key("F2");
         QVERIFY2(secondsBetween(QTime::currentTime(), at) >= 2, "setting the time took too long to test the reminder");
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
 
         const QString message = quillo.windowNamed("Form2", 14000);
         const QTime firedAt = QTime::currentTime();
-        QVERIFY2(!message.isEmpty(), qPrintable("no reminder by " + firedAt.toString() + " for " + at.toString()));
+        if (message.isEmpty())
+            before.setAutoRemove(false);
+        QVERIFY2(!message.isEmpty(), qPrintable("no reminder by " + firedAt.toString() + " for " + at.toString() +
+                                                "; the window before F2: " + before.fileName()));
         // Never before its second; a window the X server and the window manager are slow to
         // map on a busy machine may show a second or two late.
         const auto second = [](QTime t) { return QTime(t.hour(), t.minute(), t.second()); };
