@@ -18,8 +18,9 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-cpu_ms() { awk '{printf "%.1f", $1 / 1e6}' "/proc/$1/schedstat" 2>/dev/null || echo 0; }
-switches() { awk '/ctxt_switches/ {s += $2} END {print s + 0}' "/proc/$1/status" 2>/dev/null || echo 0; }
+# All of a process's threads: Qt reads the X connection on a thread of its own.
+cpu_ms() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.1f", s / 1e6}'; }
+switches() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {s += $2} END {print s + 0}'; }
 free_display() {
   for n in $(seq 200 260); do
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || [ -e "$work/taken.$n" ] || { touch "$work/taken.$n"; echo "$n"; return; }

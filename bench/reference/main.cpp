@@ -3,7 +3,9 @@
 // time in its title every 995 ms, a tray icon cycling four 16 x 16 frames every second,
 // and F2 to hide the window (the tray icon stays).
 // With --one-timer, one 1000 ms timer does both (what merging the two timers would save);
-// with --skip-hidden, the title is not set while the window is hidden.
+// with --skip-hidden, the title is not set while the window is hidden; with --bare, there is
+// no window and no tray icon, only the two timers with nothing to do (what their wake-ups
+// alone cost).
 #include <QApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -21,6 +23,17 @@ int main(int argc, char **argv)
     const bool oneTimer = options.contains(QStringLiteral("--one-timer"));
     const bool skipHidden = options.contains(QStringLiteral("--skip-hidden"));
     app.setQuitOnLastWindowClosed(false);
+    if (options.contains(QStringLiteral("--bare"))) {
+        QTimer clock, animation;
+        clock.setTimerType(Qt::PreciseTimer);
+        animation.setTimerType(Qt::PreciseTimer);
+        int ticks = 0;
+        QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+        QObject::connect(&animation, &QTimer::timeout, [&ticks] { ++ticks; });
+        clock.start(995);
+        animation.start(1000);
+        return app.exec();
+    }
 
     QWidget window;
     window.setFixedSize(438, 104);
