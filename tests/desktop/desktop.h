@@ -114,16 +114,16 @@ public:
             startDaemon("i3", {"-c", config});
             waitFor([&] { return QFile::exists(ready); }, 20000);
             if (withPanel) // the bar's notification area is there once it owns the tray's selection
-                waitFor([&] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; }, 10000);
+                waitForNotificationArea();
             return;
         }
         startDaemon("openbox", {"--startup", "touch " + ready});
         waitFor([&] { return QFile::exists(ready); }, 20000);
         if (withPanel) {
             startDaemon("tint2", {});
-            // The panel's notification area takes a moment to claim its selection.
+            // The panel, and a moment later its notification area's claim on the selection.
             waitFor([&] { return !windowsByClass("tint2").isEmpty(); }, 10000);
-            QThread::msleep(700);
+            waitForNotificationArea();
         }
     }
 
@@ -397,6 +397,13 @@ public:
         startDaemon(program, args, adjust);
     }
     void activate(const QString &id) const { run("xdotool", {"windowactivate", "--sync", id}); }
+    // Whether a notification area owns the tray's selection, waiting up to `ms` for one: a
+    // panel just started claims it a moment later, longer on a busy machine, and a program
+    // started before that finds none.
+    bool waitForNotificationArea(int ms = 20000) const
+    {
+        return waitFor([&] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; }, ms);
+    }
     bool screenshot(const QString &path) const
     {
         return run("import", {"-window", "root", path}).first == 0;

@@ -474,6 +474,7 @@ private slots:
         QVERIFY(bare.isValid());
         bare.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "60",
                               "--height", "24", "--SetDockType", "true"});
+        QVERIFY2(bare.waitForNotificationArea(), "trayer did not take the notification area");
         Program quillo(bare, "x");
         QVERIFY(!quillo.mainWindow().isEmpty());
         QString icon;
