@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QTextDocument>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -134,13 +135,15 @@ void MainWindow::createTrayIcon()
                                        QStringLiteral("Visible"), e.message()));
     }
     connect(m_trayIcon.get(), &platform::TrayIcon::doubleClicked, this, &MainWindow::restoreFromTray);
-    connect(m_trayIcon.get(), &platform::TrayIcon::rightButtonReleased, this, [this](QPoint pos) {
-        Application::instance()->bringToFront();
-        const QScreen *screen = QGuiApplication::screenAt(pos);
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        m_trayMenu->popup(quillo::trayMenuPoint(pos, m_trayIcon->iconGeometry(), m_trayMenu->sizeHint(),
-                                                screen ? screen->geometry() : QRect()));
+    connect(m_trayIcon.get(), &platform::TrayIcon::rightButtonReleased, this, &MainWindow::openTrayMenu);
+    m_trayMenuWait.setSingleShot(true);
+    m_trayMenuWait.setInterval(300);
+    connect(&m_trayMenuWait, &QTimer::timeout, this, &MainWindow::popUpTrayMenu);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (m_trayMenuWait.isActive()) {
+            m_trayMenuWait.stop();
+            popUpTrayMenu();
+        }
     });
     // The session is ending: the icon goes, and so does the program, without saving; what
     // was typed since the last save stays in the journal for the next start.
@@ -313,8 +316,34 @@ void MainWindow::hideToTray()
     Application::instance()->minimize();
 }
 
+void MainWindow::openTrayMenu(QPoint pos)
+{
+    m_trayMenuPoint = pos;
+    // Right after a hide the program may still count itself active in the window it hid:
+    // the deactivation on its way would close a menu opened now. The menu opens once the
+    // focus has moved, or after a moment at most.
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (focus && !focus->isVisible()) {
+        m_trayMenuWait.start();
+        return;
+    }
+    popUpTrayMenu();
+}
+
+void MainWindow::popUpTrayMenu()
+{
+    Application::instance()->bringToFront();
+    const QScreen *screen = QGuiApplication::screenAt(m_trayMenuPoint);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    m_trayMenu->popup(quillo::trayMenuPoint(m_trayMenuPoint, m_trayIcon->iconGeometry(), m_trayMenu->sizeHint(),
+                                            screen ? screen->geometry() : QRect()));
+}
+
 void MainWindow::restoreFromTray()
 {
+    // A menu still waiting to open is not wanted once the window is back.
+    m_trayMenuWait.stop();
     Application::instance()->restore();
 }
 

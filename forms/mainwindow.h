@@ -76,6 +76,8 @@ private:
     void showCaption();
     void fire();
     void nextTrayFrame();
+    void openTrayMenu(QPoint pos);
+    void popUpTrayMenu();
     void keepTypedText();
     void endWithoutSaving();
     QList<QAction *> keyedActions() const
@@ -109,6 +111,8 @@ private:
 
     QTimer m_trayAnimation;
     int m_trayFrame = 0;
+    QTimer m_trayMenuWait; // the tray menu waits for a deactivation still to come
+    QPoint m_trayMenuPoint;
     quillo::TimeSettings m_timeSettings;
     QRect m_pickerPlace; // the picker's and the wide button's places as designed
     QRect m_widePlace;
