@@ -81,16 +81,23 @@ private slots:
             const QString firstMain = first.mainWindow(15000), secondMain = second.mainWindow(15000);
             QVERIFY(!firstMain.isEmpty() && !secondMain.isEmpty());
             // On a busy desktop a window may not have the keyboard yet when typing starts:
-            // the race is the point here, not the typing, so each word is typed until it is in.
-            for (const auto &[copy, main, word] : {std::tuple{&first, firstMain, QByteArray("FIRST")},
-                                                   std::tuple{&second, secondMain, QByteArray("SECOND")}}) {
-                bool typed = false;
-                for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
-                    typeIntoMessage(*display, main, QString::fromLatin1(word));
-                    typed = waitFor([&] { return journalEndsWith(copy->pid(), word); }, 8000);
+            // the race is the point here, not the typing, so a word is typed again until it is
+            // in. Both copies are typed into before their journals are awaited, so that their
+            // pauses in typing run out together.
+            const std::tuple<Program *, QString, QByteArray> copies[] = {{&first, firstMain, "FIRST"},
+                                                                         {&second, secondMain, "SECOND"}};
+            const auto reached = [&](const auto &copy) {
+                return journalEndsWith(std::get<0>(copy)->pid(), std::get<2>(copy));
+            };
+            bool typed = false;
+            for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+                for (const auto &copy : copies) {
+                    if (!reached(copy))
+                        typeIntoMessage(*display, std::get<1>(copy), QString::fromLatin1(std::get<2>(copy)));
                 }
-                QVERIFY2(typed, qPrintable("the typing never reached the copy: " + word));
+                typed = waitFor([&] { return reached(copies[0]) && reached(copies[1]); }, 8000);
             }
+            QVERIFY2(typed, "the typing never reached both copies");
             display->activate(firstMain);
             display->key("F4");
             display->activate(secondMain);
