@@ -398,28 +398,34 @@ private slots:
     }
 
     // A FIFO or a device in the message file's place: the start goes on with the load
-    // box, and an F4 without a text of the user's own leaves it where it is.
+    // box, and closing without a text of the user's own, whichever way, leaves it where it is.
     void refusedAtStartWithoutWaiting_data()
     {
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("a FIFO") << "mkfifo default.msg" << "FIFO";
-        QTest::newRow("a link to /dev/zero") << "ln -s /dev/zero default.msg" << "link";
-        QTest::newRow("a link to /dev/urandom") << "ln -s /dev/urandom default.msg" << "link";
+        QTest::addColumn<QString>("close");
+        QTest::newRow("a FIFO, F4") << "mkfifo default.msg" << "FIFO" << "F4";
+        QTest::newRow("a link to /dev/zero, the door clicked") << "ln -s /dev/zero default.msg" << "link" << "door";
+        QTest::newRow("a link to /dev/urandom, the window manager's Close")
+            << "ln -s /dev/urandom default.msg" << "link" << "alt+F4";
     }
     void refusedAtStartWithoutWaiting()
     {
         QFETCH(QString, setUp);
         QFETCH(QString, kind);
+        QFETCH(QString, close);
         QTemporaryDir scripts;
         Program quillo(*display, {}, false, {}, startScript(scripts, setUp));
         QVERIFY2(answerErrorBox(quillo), "no load box: the start is stuck on the file");
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
         display->activate(main);
-        display->key("F4");
+        if (close == "door")
+            display->click(display->geometry(main).topLeft() + QPoint(421, 14)); // the Exit button
+        else
+            display->key(close); // alt+F4: openbox's Close, as a title bar's or taskbar's
         // Nothing typed, nothing to lose: the program ends as usual and leaves the file.
-        QVERIFY2(quillo.finished(), "the program stayed after F4");
+        QVERIFY2(quillo.finished(), qPrintable("the program stayed after " + close));
         QCOMPARE(quillo.process().exitCode(), 0);
         struct stat st = {};
         QCOMPARE(lstat(QFile::encodeName(QDir(quillo.dir()).filePath("default.msg")).constData(), &st), 0);
@@ -586,15 +592,23 @@ private slots:
         desktop::documentationShot(*display, 1100, "about-box.png", display->frameOf(about));
         QVERIFY(!display->property(about, "_NET_WM_WINDOW_OPACITY").contains("= "));
 
+        // A double-click on the picture starts the fade. xdotool's two clicks reach the server
+        // as it sends them, and a busy machine may hold it between them for longer than a
+        // double-click lasts: then they were two clicks, and the double-click is tried again.
         const QString x = QString::number(box.x() + 48), y = QString::number(box.y() + 44);
-        display->run("xdotool", {"mousemove", x, y, "click", "--repeat", "2", "--delay", "60", "1"});
         QSet<QString> seen;
-        QVERIFY(waitFor([&] {
+        const auto fading = [&] {
             const QString value = display->property(about, "_NET_WM_WINDOW_OPACITY").section("= ", 1);
             if (!value.isEmpty())
                 seen.insert(value);
             return seen.size() >= 3;
-        }));
+        };
+        bool faded = false;
+        for (int attempt = 0; attempt < 3 && !faded; ++attempt) {
+            display->run("xdotool", {"mousemove", x, y, "click", "--repeat", "2", "--delay", "60", "1"});
+            faded = waitFor(fading, 3000);
+        }
+        QVERIFY2(faded, qPrintable(QString("opacities seen: %1").arg(QStringList(seen.values()).join(", "))));
         display->key("Escape");
         QVERIFY(waitFor([&] { return !quillo.shows(about); }));
         QVERIFY(!quillo.mainWindow(1000).isEmpty());
