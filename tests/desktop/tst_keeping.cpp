@@ -4,7 +4,6 @@
 #include "desktop.h"
 
 #include <csignal>
-#include <tuple>
 #include <unistd.h>
 
 using desktop::Display;
@@ -84,16 +83,18 @@ private slots:
             // the race is the point here, not the typing, so a word is typed again until it is
             // in. Both copies are typed into before their journals are awaited, so that their
             // pauses in typing run out together.
-            const std::tuple<Program *, QString, QByteArray> copies[] = {{&first, firstMain, "FIRST"},
-                                                                         {&second, secondMain, "SECOND"}};
-            const auto reached = [&](const auto &copy) {
-                return journalEndsWith(std::get<0>(copy)->pid(), std::get<2>(copy));
+            struct Copy {
+                const Program &program;
+                QString main;
+                QByteArray word;
             };
+            const Copy copies[] = {{first, firstMain, "FIRST"}, {second, secondMain, "SECOND"}};
+            const auto reached = [&](const Copy &copy) { return journalEndsWith(copy.program.pid(), copy.word); };
             bool typed = false;
             for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
-                for (const auto &copy : copies) {
+                for (const Copy &copy : copies) {
                     if (!reached(copy))
-                        typeIntoMessage(*display, std::get<1>(copy), QString::fromLatin1(std::get<2>(copy)));
+                        typeIntoMessage(*display, copy.main, QString::fromLatin1(copy.word));
                 }
                 typed = waitFor([&] { return reached(copies[0]) && reached(copies[1]); }, 8000);
             }
