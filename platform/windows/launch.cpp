@@ -1,6 +1,6 @@
 // Opening on Windows: the shell's own opening of a file, on a thread of its own. The shell
 // may show a box of its own ("File not found.", no program for the type) and wait for it:
-// the clock and the reminder must not wait with it.
+// the clock and the reminder must not wait with it, nor stand in front of it.
 #include "native.h"
 
 #include <QCoreApplication>
@@ -16,6 +16,19 @@ namespace quillo::platform::native {
 
 namespace {
 
+// The message window stays on top of ordinary windows, and a box the shell shows while it
+// opens a file would stand hidden behind it: every window this thread activates is raised
+// into the same topmost band. Only the opening thread is hooked, so nothing else changes.
+LRESULT CALLBACK raiseShellWindows(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        const HWND window = reinterpret_cast<HWND>(wParam);
+        if (!(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Opens a file with the program Windows associates with it, by the shell's default verb:
 // the path is handed over as a path, never as part of a command line. Returns when the
 // shell has done its part, its own boxes answered. What it reports is not looked at.
@@ -26,12 +39,15 @@ void shellOpen(const std::wstring &file, const std::wstring &folder)
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOASYNC;
-    info.hwnd = nullptr; // the shell's box is an ordinary window of its own, in front
+    info.hwnd = nullptr; // the shell's box is a window of its own, with its own taskbar entry
     info.lpVerb = nullptr; // the file type's default verb, normally "open"
     info.lpFile = file.c_str();
     info.lpDirectory = folder.c_str();
     info.nShow = SW_SHOWNORMAL;
+    const HHOOK hook = SetWindowsHookExW(WH_CBT, raiseShellWindows, nullptr, GetCurrentThreadId());
     ShellExecuteExW(&info);
+    if (hook)
+        UnhookWindowsHookEx(hook);
     if (SUCCEEDED(com))
         CoUninitialize();
 }

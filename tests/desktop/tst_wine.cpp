@@ -180,8 +180,9 @@ private slots:
     }
 
     // Two firings while the program was hidden with F2, the first with a chosen file that is
-    // gone: the shell's box comes and the clock goes on ticking meanwhile; at every firing the
-    // message window stays off the taskbar, and after OK the first F2 hides the program again.
+    // gone: the shell's box comes in front of the message window and the clock goes on ticking
+    // meanwhile; at every firing the message window stays off the taskbar, and after OK the
+    // first F2 hides the program again.
     void firingsWithAMissingFile()
     {
         auto quillo = start(" Water the plants");
@@ -215,6 +216,10 @@ private slots:
             const QString round = QString("firing %1: ").arg(firing);
             main = client("Current time: ", 10000);
             QVERIFY2(!main.isEmpty(), qPrintable(round + "no main window"));
+            // A window that comes back keeps the picker's field it had (the seconds, after the
+            // first round's typing): Home starts the time at its first field, as a user would.
+            display->activate(main);
+            display->key("Home");
             setReminder(main, 6);
             display->key("F2"); // the reminder comes while the program is hidden
             QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }), qPrintable(round + "F2 did not hide"));
@@ -225,6 +230,15 @@ private slots:
                 // The file is opened at the first firing after its choice only: the shell's box
                 // comes then, and the caption still changes while it stands.
                 QVERIFY2(waitFor([&] { return others().size() > before.size(); }, 10000), "no box of the shell's");
+                // The box stands in front of the stay-on-top message window, not hidden behind it.
+                QString box;
+                for (const QString &id : others())
+                    if (!before.contains(id))
+                        box = id;
+                QVERIFY2(waitFor([&] {
+                    const QStringList stack = display->stackingOrder(); // bottom to top
+                    return stack.indexOf(box) > stack.indexOf(message);
+                }, 5000), "the shell's box is behind the message window");
                 const QString caption = display->windowName(client("Current time: "));
                 QVERIFY2(waitFor([&] { return display->windowName(client("Current time: ")) != caption; }, 5000),
                          "the clock stands still");
