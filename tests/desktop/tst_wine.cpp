@@ -198,13 +198,19 @@ private slots:
             return found;
         };
         const QStringList before = others();
+        // The last listed window that came since the start: the file dialog, then the shell's box.
+        auto newest = [&] {
+            QString found;
+            for (const QString &id : others())
+                if (!before.contains(id))
+                    found = id;
+            return found;
+        };
         display->activate(main);
         display->key("F3");
         QString dialog;
         QVERIFY2(waitFor([&] {
-            for (const QString &id : others())
-                if (!before.contains(id))
-                    dialog = id;
+            dialog = newest();
             return !dialog.isEmpty();
         }, 20000), "no file dialog");
         display->activate(dialog);
@@ -231,10 +237,7 @@ private slots:
                 // comes then, and the caption still changes while it stands.
                 QVERIFY2(waitFor([&] { return others().size() > before.size(); }, 10000), "no box of the shell's");
                 // The box stands in front of the stay-on-top message window, not hidden behind it.
-                QString box;
-                for (const QString &id : others())
-                    if (!before.contains(id))
-                        box = id;
+                const QString box = newest();
                 QVERIFY2(waitFor([&] {
                     const QStringList stack = display->stackingOrder(); // bottom to top
                     return stack.indexOf(box) > stack.indexOf(message);
