@@ -179,7 +179,7 @@ private slots:
         desktop::documentationShot(*display, 5500, "windows-message-window.png", shown);
     }
 
-    // Two firings while the program was hidden with F2, the first with a chosen file that is
+    // Three firings while the program was hidden with F2, the first with a chosen file that is
     // gone: the shell's box comes in front of the message window and the clock goes on ticking
     // meanwhile; at every firing the message window stays off the taskbar, and after OK the
     // first F2 hides the program again.
@@ -218,12 +218,12 @@ private slots:
         display->key("Return");
         QVERIFY2(waitFor([&] { return !display->clientList().contains(dialog); }, 10000), "the dialog stayed");
 
-        for (int firing = 1; firing <= 2; ++firing) {
+        for (int firing = 1; firing <= 3; ++firing) {
             const QString round = QString("firing %1: ").arg(firing);
             main = client("Current time: ", 10000);
             QVERIFY2(!main.isEmpty(), qPrintable(round + "no main window"));
             // A window that comes back keeps the picker's field it had (the seconds, after the
-            // first round's typing): Home starts the time at its first field, as a user would.
+            // last round's typing): Home starts the time at its first field, as a user would.
             display->activate(main);
             display->key("Home");
             setReminder(main, 6);
