@@ -245,9 +245,9 @@ private slots:
                 const QString caption = display->windowName(client("Current time: "));
                 QVERIFY2(waitFor([&] { return display->windowName(client("Current time: ")) != caption; }, 5000),
                          "the clock stands still");
-                for (const QString &box : others())
-                    if (!before.contains(box)) {
-                        display->activate(box);
+                for (const QString &id : others())
+                    if (!before.contains(id)) {
+                        display->activate(id);
                         display->key("Return");
                     }
                 QVERIFY2(waitFor([&] { return others().size() == before.size(); }, 10000), "the shell's box stayed");
