@@ -17,4 +17,17 @@ struct SessionEnvironment {
 // window must stay on top of them. A platform the user chose wins.
 QByteArray preferredQtPlatform(const SessionEnvironment &session);
 
+// Whether the program stands on the taskbar as a tiny window of its own, titled with its
+// name, rather than as its main window (whose caption is the ticking time). That window
+// only pays where a panel lists window titles. The desktops that list applications or
+// have no taskbar (KDE Plasma, GNOME) show the main window under the program's name and
+// icon anyway, and their window managers act on the tiny window: KWin minimises the
+// windows tied to it when it is withdrawn, mutter centres boxes on it in a screen corner
+// and shows it in its overview. Tiling window managers would make it a tile of its own.
+// `currentDesktop` is the session's XDG_CURRENT_DESKTOP ("ubuntu:GNOME"), which decides
+// when it names KDE or GNOME; `windowManager` is the name the X window manager gives
+// itself (_NET_SUPPORTING_WM_CHECK), which decides otherwise (KWin in an LXQt session
+// still has LXQt's panel, which lists titles).
+bool ownTaskbarWindowFits(const QByteArray &currentDesktop, const QByteArray &windowManager);
+
 } // namespace quillo

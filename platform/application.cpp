@@ -9,6 +9,7 @@
 #include "messagebox.h"
 #include "modalexemption.h"
 #include "native.h"
+#include "placekeeper.h"
 #include "taskbarentry.h"
 
 #include <QWindow>
@@ -76,7 +77,7 @@ Application::Application(int &, char **argv)
     // Run from notify(), ahead of Qt's own dispatch, rather than installed on the
     // application: so each sees an event once, before any filter installed later (the tray
     // icon's takes its own clicks) and before a key goes on from a widget to its parent.
-    m_filters = {m_caretRest, m_heldKeys, m_taskbar};
+    m_filters = {m_caretRest, m_heldKeys, m_taskbar, new PlaceKeeper(this)};
 }
 
 Application::~Application()

@@ -1,44 +1,41 @@
 // The taskbar on X: the window manager is asked to leave windows out of it.
 #include "native.h"
 
+#include "session.h"
 #include "xconnection.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QWidget>
 
 namespace quillo::platform::native {
 
 namespace {
 
-// Whether the window manager lays windows out whatever size they ask for: as tiles, or
-// floating, but never smaller than a box of its own (i3; the X window manager of wlroots
-// compositors, sway's among them).
-bool tilesWindows()
+// The name the window manager gives itself, on a window of its own that the root names.
+QByteArray windowManagerName()
 {
     xcb_connection_t *x = x11::connection();
     if (!x)
-        return false;
-    // The window manager names itself on a window of its own, which the root names.
+        return {};
     static const xcb_atom_t check = x11::internAtom(x, "_NET_SUPPORTING_WM_CHECK");
     static const xcb_atom_t name = x11::internAtom(x, "_NET_WM_NAME");
     const std::vector<uint32_t> manager = x11::cardinals(x, x11::rootOf(x), check, 1);
     if (manager.empty())
-        return false;
-    // i3, and the one wlroots compositors (sway among them) run for their XWayland.
-    const QByteArray managerName = x11::text(x, manager.front(), name);
-    return managerName == "i3" || managerName == "wlroots wm";
+        return {};
+    return x11::text(x, manager.front(), name);
 }
 
 } // namespace
 
-// One pixel in a corner, where a panel covers it. Wayland compositors place windows
-// themselves, and tiling window managers make every window a tile or a box of their own
-// least size: there that window would be an empty box on the screen, and those desktops
-// have no taskbar of their own anyway. The main window carries the entry of whatever panel
-// lists windows there.
+// The owner is one pixel in a corner, where a panel covers it. Wayland compositors place
+// windows themselves, so there it could not be kept out of sight; on X the desktop decides
+// (ownTaskbarWindowFits). Where the owner is not the entry, the main window carries it.
 bool ownerIsTaskbarEntry()
 {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !tilesWindows();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    return ownTaskbarWindowFits(qgetenv("XDG_CURRENT_DESKTOP"), windowManagerName());
 }
 
 // Nothing: a hidden owner would only hide the main window from the panels that leave out
@@ -60,8 +57,21 @@ void skipTaskbar(QWidget *window)
     xcb_flush(connection);
 }
 
-// Nothing: taskbars list every window not asked to be left out (skipTaskbar).
-void showOnTaskbar(QWidget *) {}
+// Taskbars list every window not asked to be left out (skipTaskbar), but Plasma's leaves
+// out tool windows, and Qt makes a tool window transient for the program's hidden leader
+// window, which KWin and mutter take for a tie to the program's other windows. So on the
+// desktops that list applications the window goes on the screen as a plain window of its
+// own. Tiling window managers are left the tool window, which they float.
+void showOnTaskbar(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle || (handle->flags() & Qt::WindowType_Mask) != Qt::Tool)
+        return;
+    const QByteArray manager = windowManagerName();
+    if (manager == "i3" || manager == "wlroots wm")
+        return;
+    handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window);
+}
 
 // Nothing: such a window is still the owner's child to Qt, so skipTaskbar keeps it off at
 // each showing.

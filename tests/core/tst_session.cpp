@@ -40,6 +40,39 @@ private slots:
         QFETCH(QByteArray, expected);
         QCOMPARE(quillo::preferredQtPlatform({qtPlatform, display, waylandDisplay, sessionType}), expected);
     }
+
+    // The desktops as they name themselves: the session, and the X window manager.
+    void ownTaskbarWindow_data()
+    {
+        QTest::addColumn<QByteArray>("currentDesktop");
+        QTest::addColumn<QByteArray>("windowManager");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("openbox with tint2 lists titles") << QByteArray() << QByteArray("Openbox") << true;
+        QTest::newRow("Xfce lists titles") << QByteArray("XFCE") << QByteArray("Xfwm4") << true;
+        QTest::newRow("LXQt lists titles, with KWin as its window manager too")
+            << QByteArray("LXQt") << QByteArray("KWin") << true;
+        QTest::newRow("GNOME Flashback lists titles") << QByteArray("GNOME-Flashback:GNOME") << QByteArray("Metacity")
+                                                      << true;
+        QTest::newRow("a window manager that names nothing is taken for one with a panel")
+            << QByteArray() << QByteArray() << true;
+        QTest::newRow("KDE Plasma lists applications") << QByteArray("KDE") << QByteArray("KWin") << false;
+        QTest::newRow("GNOME has no taskbar") << QByteArray("GNOME") << QByteArray("GNOME Shell") << false;
+        QTest::newRow("Ubuntu's GNOME names itself first") << QByteArray("ubuntu:GNOME") << QByteArray("GNOME Shell")
+                                                         << false;
+        QTest::newRow("the GNOME session decides before its window manager's name")
+            << QByteArray("GNOME") << QByteArray("Mutter") << false;
+        QTest::newRow("KWin without a session named is Plasma's") << QByteArray() << QByteArray("KWin") << false;
+        QTest::newRow("GNOME Shell without a session named") << QByteArray() << QByteArray("GNOME Shell") << false;
+        QTest::newRow("i3 tiles, whatever the session says") << QByteArray("XFCE") << QByteArray("i3") << false;
+        QTest::newRow("sway's X window manager tiles") << QByteArray("sway") << QByteArray("wlroots wm") << false;
+    }
+    void ownTaskbarWindow()
+    {
+        QFETCH(QByteArray, currentDesktop);
+        QFETCH(QByteArray, windowManager);
+        QFETCH(bool, expected);
+        QCOMPARE(quillo::ownTaskbarWindowFits(currentDesktop, windowManager), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(SessionTest)

@@ -163,6 +163,7 @@ public:
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
         env.remove("SESSION_MANAGER");
+        env.remove("XDG_CURRENT_DESKTOP"); // the desktop named here is this display's, if any
         env.insert("LC_ALL", "C.UTF-8");
         env.insert(m_session);
         return env;
