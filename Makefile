@@ -21,10 +21,13 @@ RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   the fuzzer's compiler, the package (lintian) and desktop-entry checks, the Windows resource
 #   compiler, the time zone data the daylight-saving cases run through, Xlib for the
 #   benchmarks' map-event watcher, trayer (a notification area of its own at a screen edge),
-#   and the tiling window managers: i3, and sway with XWayland and wtype for its keyboard
+#   the tiling window managers: i3, and sway with XWayland and wtype for its keyboard, and
+#   the shells of the big desktops: KDE Plasma (KWin, plasmashell with its desktop layout)
+#   and GNOME Shell with Debian's AppIndicator extension
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
   clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 dpkg-dev \
-  dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev trayer i3-wm sway xwayland wtype
+  dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev trayer i3-wm sway xwayland wtype \
+  kwin-x11 plasma-desktop gnome-shell gnome-shell-extension-appindicator
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

@@ -17,6 +17,9 @@ bool isPlacedWindow(const QObject *object)
     return widget->isWindow()
            && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool);
 }
+// How long after a showing a move is taken for the window manager's word on the earlier
+// hiding: a round trip or two through a busy window manager.
+constexpr int echoMs = 1500;
 } // namespace
 
 PlaceKeeper::Hidden *PlaceKeeper::find(const QWidget *window)
@@ -39,22 +42,33 @@ bool PlaceKeeper::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         if (window->testAttribute(Qt::WA_WState_Created)) {
             if (!hidden) {
-                m_hidden.push_back({window, {}, false});
+                m_hidden.push_back({window, {}, false, {}});
                 hidden = &m_hidden.back();
             }
-            *hidden = {window, window->geometry(), false};
+            *hidden = {window, window->geometry(), false, {}};
         }
         break;
     case QEvent::Move:
-        // The window system's word (a spontaneous event) on a window it no longer shows.
-        if (hidden && !window->isVisible())
-            hidden->movedBy = event->spontaneous();
+        if (!hidden || !event->spontaneous())
+            break;
+        if (!window->isVisible()) {
+            // The window system's word on a window it no longer shows.
+            hidden->movedBy = true;
+        } else if (hidden->shown.isValid()) {
+            // The window manager's late move of the window it let go of, once.
+            if (hidden->shown.elapsed() < echoMs && window->geometry() != hidden->place)
+                window->setGeometry(hidden->place);
+            hidden->window = nullptr;
+        }
         break;
     default: // Show, before the window is mapped again
         if (hidden) {
-            if (hidden->movedBy && window->geometry() != hidden->place)
+            if (hidden->movedBy && window->geometry() != hidden->place) {
                 window->setGeometry(hidden->place);
-            hidden->window = nullptr;
+                hidden->window = nullptr;
+            } else {
+                hidden->shown.start();
+            }
         }
         break;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -10,8 +11,10 @@ namespace quillo::platform {
 
 // A window of the program comes back where it was when it was hidden. Some window managers
 // move a window they let go of: mutter puts it where its frame was, so each hide and show
-// would lift it by its title bar's height. A move the program makes itself while the window
-// is hidden stands.
+// would lift it by its title bar's height. Where the window shows again before that move
+// has reached the program, the window manager takes the window up where it left it: the
+// first move it reports in the moment after the showing is put right too. A move the
+// program makes itself while the window is hidden stands.
 class PlaceKeeper final : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,7 @@ private:
         QPointer<QWidget> window;
         QRect place;           // its client area when it was hidden
         bool movedBy = false;  // the window system moved it since
+        QElapsedTimer shown;   // since it showed again
     };
     Hidden *find(const QWidget *window);
 

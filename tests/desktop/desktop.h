@@ -51,9 +51,10 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000
     return true;
 }
 
-// The window managers a display can run: the stacking openbox, and the tiling i3 (on X)
-// and sway (a Wayland compositor, with XWayland for X programs).
-enum class WindowManager { Openbox, I3, Sway };
+// The window managers a display can run: the stacking openbox, the tiling i3 (on X) and
+// sway (a Wayland compositor, with XWayland for X programs), and the shells of the big
+// desktops on X: KDE Plasma (KWin with plasmashell) and GNOME Shell.
+enum class WindowManager { Openbox, I3, Sway, Plasma, Gnome };
 
 class Display {
 public:
@@ -106,6 +107,11 @@ public:
         // requests: a window mapped in between stays unmapped for good. It runs its
         // start-up command once it is ready, so wait for that instead.
         const QString ready = m_runtime.filePath(QStringLiteral("wm-ready"));
+        if (manager == WindowManager::Plasma || manager == WindowManager::Gnome) {
+            if (!startShell(manager, withPanel))
+                m_number = -1;
+            return;
+        }
         if (manager == WindowManager::I3) {
             // A configuration of our own: no bar unless asked, no first-start wizard.
             const QString config = m_runtime.filePath(QStringLiteral("i3.conf"));
@@ -405,6 +411,37 @@ public:
     {
         return waitFor([&] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; }, ms);
     }
+    // The name the window manager gives itself (_NET_SUPPORTING_WM_CHECK).
+    QString windowManagerName() const
+    {
+        const QByteArray check = propertyBytes(m_root, atom("_NET_SUPPORTING_WM_CHECK"));
+        if (check.size() != 4)
+            return {};
+        return QString::fromUtf8(propertyBytes(*reinterpret_cast<const quint32 *>(check.constData()), atom("_NET_WM_NAME")));
+    }
+    // A method call on the desktop's session bus, as its shell or panel makes it; the reply
+    // as dbus-send prints it, empty when there was none.
+    QString busCall(const QStringList &call) const
+    {
+        const auto [code, reply] = run("dbus-send", QStringList{"--session", "--print-reply"} + call);
+        return code == 0 ? reply : QString();
+    }
+    // Whether a notification-area host watches for StatusNotifierItems on the session bus.
+    bool hasStatusNotifierHost() const
+    {
+        return busCall({"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                        "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+                        "string:IsStatusNotifierHostRegistered"})
+            .contains("boolean true");
+    }
+    // GNOME Shell's AppIndicator extension (Debian's), switched on as its settings would.
+    bool enableAppIndicators() const
+    {
+        return waitFor([&] {
+            return busCall({"--dest=org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions.EnableExtension",
+                            "string:ubuntu-appindicators@ubuntu.com"}).contains("boolean true");
+        }, 20000) && waitFor([&] { return hasStatusNotifierHost(); }, 20000);
+    }
     bool screenshot(const QString &path) const
     {
         return run("import", {"-window", "root", path}).first == 0;
@@ -432,6 +469,69 @@ private:
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
             f.write(text.toUtf8());
+    }
+
+    // The shell of a big desktop on this X server, in a home of its own with a session bus of
+    // its own, as a login would start it; with its panel's notification area (a
+    // StatusNotifierItem host) when asked. GNOME Shell also needs a system bus: a bus of
+    // ours stands in for it. Plasma starts the tray's watcher in kded5, which may wait to
+    // be asked for it.
+    bool startShell(WindowManager manager, bool withTray)
+    {
+        m_home.setAutoRemove(true);
+        const QString bus = m_runtime.filePath(QStringLiteral("bus"));
+        m_session.insert("HOME", m_home.path());
+        m_session.insert("XDG_SESSION_TYPE", "x11");
+        m_session.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus);
+        startDaemon("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus});
+        if (!waitFor([&] { return QFile::exists(bus); }, 10000))
+            return false;
+        if (manager == WindowManager::Plasma) {
+            m_session.insert("XDG_CURRENT_DESKTOP", "KDE");
+            m_session.insert("KDE_FULL_SESSION", "true");
+            m_session.insert("KDE_SESSION_VERSION", "5");
+            startDaemon("kwin_x11", {"--replace"});
+            if (!waitFor([&] { return windowManagerName() == "KWin"; }, 30000))
+                return false;
+            if (!withTray)
+                return true;
+            startDaemon("plasmashell", {"--no-respawn"});
+            QElapsedTimer asked;
+            asked.start();
+            return waitFor([&] {
+                if (hasStatusNotifierHost())
+                    return true;
+                if (asked.elapsed() > 10000) {
+                    busCall({"--dest=org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher"});
+                    asked.restart();
+                }
+                return false;
+            }, 40000);
+        }
+        const QString system = m_runtime.filePath(QStringLiteral("system-bus"));
+        startDaemon("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + system});
+        if (!waitFor([&] { return QFile::exists(system); }, 10000))
+            return false;
+        m_session.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + system);
+        m_session.insert("XDG_CURRENT_DESKTOP", "GNOME");
+        startDaemon("gnome-shell", {"--x11", "--replace"});
+        if (!waitFor([&] { return windowManagerName() == "GNOME Shell"; }, 40000))
+            return false;
+        // The shell opens its overview a moment after it starts; the user leaves it for the
+        // desktop.
+        const auto overviewActive = [&] {
+            return busCall({"--dest=org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties.Get",
+                            "string:org.gnome.Shell", "string:OverviewActive"}).contains("boolean true");
+        };
+        waitFor(overviewActive, 10000);
+        waitFor([&] {
+            if (!overviewActive())
+                return true;
+            key("Escape");
+            QThread::msleep(500);
+            return false;
+        }, 10000);
+        return !withTray || enableAppIndicators();
     }
 
     // Sway without a screen (and the pixel renderer: no graphics card here), as the user

@@ -1,0 +1,331 @@
+// The real program on the two desktops most people run, each with its real shell and panel
+// on a private X server: KDE Plasma (KWin and plasmashell) and GNOME Shell with Debian's
+// AppIndicator extension. The reminder comes on top and stays, every way back from the
+// notification area restores the windows where they were, boxes open in the middle of the
+// screen, and the program stands on the desktop as its main window, with no window of its
+// own besides.
+#include "desktop.h"
+
+#include <QStandardPaths>
+
+using desktop::Display;
+using desktop::Program;
+using desktop::waitFor;
+using desktop::WindowManager;
+
+Q_DECLARE_METATYPE(WindowManager)
+
+namespace {
+
+// The ways back from the notification area, as the shells pass them on.
+enum class Restore {
+    Activate,    // the host's Activate call: what a click on the icon sends
+    Click,       // a real click on the icon in the panel
+    DoubleClick, // a real double-click on it
+    Show,        // the icon's menu, opened with a right click, and its first entry, Show
+    ClickShow,   // the menu opened with a left click, as GNOME's extension does, and Show
+};
+
+QString nameOf(Restore way)
+{
+    switch (way) {
+    case Restore::Activate:
+        return QStringLiteral("the host's Activate");
+    case Restore::Click:
+        return QStringLiteral("a click on the icon");
+    case Restore::DoubleClick:
+        return QStringLiteral("a double-click on the icon");
+    case Restore::Show:
+        return QStringLiteral("the menu's Show");
+    case Restore::ClickShow:
+        return QStringLiteral("Show in the menu a click opens");
+    }
+    return {};
+}
+
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+
+// A picture of the screen when the test fails, to show what the shell showed.
+struct PictureOnFailure {
+    const Display &display;
+    ~PictureOnFailure()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        const QString path = QDir::temp().filePath(QStringLiteral("quillo-shells-%1%2.png")
+                                                       .arg(QTest::currentTestFunction(), row.isEmpty() ? "" : "-" + row));
+        if (display.screenshot(path))
+            qInfo("the screen at the failure: %s", qPrintable(path));
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Restore>)
+
+class ShellsTest : public desktop::TestCase {
+    Q_OBJECT
+
+    // The program's StatusNotifierItem: the bus name that serves it.
+    static QString itemOf(const Display &display, qint64 pid)
+    {
+        const QString listed = display.busCall({"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                                "org.freedesktop.DBus.Properties.Get",
+                                                "string:org.kde.StatusNotifierWatcher",
+                                                "string:RegisteredStatusNotifierItems"});
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+        for (auto it = quoted.globalMatch(listed); it.hasNext();) {
+            // Plasma lists "name/path", GNOME's extension "name@path".
+            const QString service = it.next().captured(1).section('/', 0, 0).section('@', 0, 0);
+            const QString owner = display.busCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                                   "string:" + service});
+            if (owner.section("uint32", 1).trimmed().toLongLong() == pid)
+                return service;
+        }
+        return {};
+    }
+
+    // The icon in the shell's panel: where the hourglass's red cap and navy base are in the
+    // panel's strip (the bottom of the screen on Plasma, the top bar on GNOME), each shade
+    // as the host scaled it; null when it is not there.
+    static QPoint iconIn(const Display &display, WindowManager shell)
+    {
+        // Plasma's notification area is on the right of its panel; the left has the task
+        // buttons, with the same hourglass.
+        const QRect strip = shell == WindowManager::Plasma ? QRect(640, 740, 640, 60) : QRect(0, 0, 1280, 32);
+        const QRect cap = display.areaOfColour(strip, 150, 0, 0, 55);
+        const QRect base = display.areaOfColour(strip, 0, 0, 150, 55);
+        const QRect icon = cap | base;
+        if (cap.isEmpty() || base.isEmpty() || icon.width() > 40 || icon.height() > 40)
+            return {};
+        return icon.center();
+    }
+
+    // Whether the program shows exactly these windows ("main", "message"), the message window
+    // above the main window and active; what is wrong otherwise.
+    static QString faultIn(const Display &display, Program &quillo, bool message)
+    {
+        if (quillo.process().state() == QProcess::NotRunning)
+            return QStringLiteral("the program ended (exit code %1)").arg(quillo.process().exitCode());
+        QString main, shown;
+        QStringList names;
+        for (const QString &id : display.visibleWindowsOf(quillo.pid())) {
+            const QString name = display.windowName(id);
+            names << name;
+            if (name.startsWith("Current time: "))
+                main = id;
+            else if (name == "Form2")
+                shown = id;
+        }
+        if (main.isEmpty() || message != !shown.isEmpty() || names.size() != (message ? 2 : 1))
+            return "the program shows [" + names.join(", ") + "]";
+        if (!message)
+            return {};
+        // Above the main window (the shell's own panels may stand higher still).
+        const QStringList stack = display.stackingOrder();
+        if (stack.indexOf(shown) < stack.indexOf(main))
+            return "the message window is below the main window: " + stack.join(",");
+        if (display.output("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed().toULongLong(nullptr, 16)
+            != shown.toULongLong())
+            return "the message window is not active";
+        return {};
+    }
+
+    // Types a time a few seconds ahead into the picker's hours, clicked first as a person
+    // would (a field typed into last keeps the caret).
+    static QTime setReminder(const Display &display, const QString &main, int secondsAhead)
+    {
+        const QRect place = display.geometry(main);
+        display.click(place.topLeft() + QPoint(10, 14));
+        const QTime at = QTime::currentTime().addSecs(secondsAhead);
+        display.type(at.toString("HHmmss"));
+        return at;
+    }
+
+    static void restore(const Display &display, WindowManager shell, const QString &item, Restore way)
+    {
+        QPoint icon;
+        waitFor([&] { return !(icon = iconIn(display, shell)).isNull(); });
+        switch (way) {
+        case Restore::Activate:
+            display.busCall({"--dest=" + item, "/StatusNotifierItem", itemInterface + ".Activate", "int32:0", "int32:0"});
+            break;
+        case Restore::Click:
+            display.click(icon);
+            break;
+        case Restore::DoubleClick:
+            display.click(icon, 1, 2);
+            break;
+        case Restore::Show:
+        case Restore::ClickShow:
+            display.click(icon, way == Restore::Show ? 3 : 1);
+            QThread::msleep(700); // the shell draws the menu
+            display.key("Down");
+            display.key("Return");
+            break;
+        }
+    }
+
+public:
+    ShellsTest() : TestCase(std::nullopt) {}
+
+protected:
+    void checkRequirements() override
+    {
+        TestCase::checkRequirements();
+        for (const char *shell : {"kwin_x11", "plasmashell", "gnome-shell"})
+            QVERIFY2(!QStandardPaths::findExecutable(shell).isEmpty(),
+                     qPrintable(QString("%1 is missing (packages kwin-x11, plasma-desktop, gnome-shell, "
+                                        "gnome-shell-extension-appindicator)").arg(shell)));
+    }
+
+private slots:
+    void onTheShell_data()
+    {
+        QTest::addColumn<WindowManager>("shell");
+        // The ways back the shell's notification area offers: a click on GNOME's opens the
+        // menu.
+        QTest::addColumn<QList<Restore>>("ways");
+        QTest::newRow("KDE Plasma on X") << WindowManager::Plasma
+                                         << QList<Restore>{Restore::Activate, Restore::Click, Restore::DoubleClick,
+                                                           Restore::Show};
+        QTest::newRow("GNOME Shell on X with the AppIndicator extension")
+            << WindowManager::Gnome
+            << QList<Restore>{Restore::Activate, Restore::DoubleClick, Restore::Show, Restore::ClickShow};
+    }
+
+    // One session as a user has it: the first start's box, five reminders, ten ways back
+    // from the notification area, the program's one entry.
+    void onTheShell()
+    {
+        QFETCH(WindowManager, shell);
+        QFETCH(QList<Restore>, ways);
+        Display display(shell);
+        QVERIFY2(display.isValid(), "the shell or its notification area did not start");
+        const PictureOnFailure picture{display};
+
+        // The first start: the load error box, in the middle of the screen.
+        Program quillo(display, {}, false);
+        const QString box = quillo.windowNamed("Error!", 15000);
+        QVERIFY2(!box.isEmpty(), "no box at the first start");
+        const QRect frame = display.frameOf(box);
+        QVERIFY2(qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40,
+                 qPrintable(QString("the box's frame is at %1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                .arg(frame.width()).arg(frame.height())));
+        display.activate(box);
+        display.key("Return");
+        const QString main = quillo.mainWindow(10000);
+        QVERIFY(!main.isEmpty());
+        const QRect place = display.geometry(main);
+
+        // It stands on the desktop as its main window, and nothing else of it is managed.
+        QStringList managed;
+        for (const QString &id : display.clientList())
+            if (display.property(id, "_NET_WM_PID").section('=', 1).trimmed().toLongLong() == quillo.pid())
+                managed << display.windowName(id);
+        QCOMPARE(managed, QStringList{display.windowName(main)});
+        QCOMPARE(display.taskbarEntriesOf(quillo.pid()).size(), 1);
+
+        QString item;
+        QVERIFY2(waitFor([&] { return !(item = itemOf(display, quillo.pid())).isEmpty(); }, 10000),
+                 "the icon is not in the panel's notification area");
+        QVERIFY2(waitFor([&] { return !iconIn(display, shell).isNull(); }, 10000), "the icon is not drawn in the panel");
+
+        // Five reminders, each set with the program on the screen and waited for in the
+        // notification area: the message comes on top, active, and stays.
+        QString fault;
+        for (int firing = 1; firing <= 5; ++firing) {
+            if (firing > 1) {
+                restore(display, shell, item, Restore::Activate);
+                QVERIFY2(waitFor([&] { return quillo.shows(main); }), "the program did not come back");
+            }
+            display.activate(main);
+            setReminder(display, main, 4);
+            display.key("F2");
+            QVERIFY2(waitFor([&] { return display.visibleWindowsOf(quillo.pid()).isEmpty(); }),
+                     qPrintable(QString("firing %1: F2 did not hide the program").arg(firing)));
+            QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, true)).isEmpty(); }, 12000),
+                     qPrintable(QString("firing %1: %2").arg(firing).arg(fault)));
+            QThread::msleep(2500);
+            QVERIFY2((fault = faultIn(display, quillo, true)).isEmpty(),
+                     qPrintable(QString("firing %1, a moment later: %2").arg(firing).arg(fault)));
+            QCOMPARE(display.geometry(main), place);
+            // Read, then OK (it comes after five seconds) with Return, and back to the
+            // notification area to wait for the next.
+            QThread::msleep(3000);
+            display.key("Return");
+            QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
+                     qPrintable(QString("firing %1, after OK: %2").arg(firing).arg(fault)));
+            display.key("F2");
+            QVERIFY2(waitFor([&] { return display.visibleWindowsOf(quillo.pid()).isEmpty(); }),
+                     qPrintable(QString("firing %1: F2 after OK did not hide the program").arg(firing)));
+        }
+
+        // Ten ways back, each after F2: the windows come back where they were, active.
+        restore(display, shell, item, Restore::Activate);
+        QVERIFY(waitFor([&] { return quillo.shows(main); }));
+        for (int round = 0; round < 10; ++round) {
+            const Restore way = ways.at(round % ways.size());
+            display.activate(main);
+            display.key("F2");
+            QVERIFY2(waitFor([&] { return !quillo.shows(main); }), qPrintable(QString("round %1: F2 did not hide").arg(round + 1)));
+            QThread::msleep(400); // the shell has seen the window go
+            restore(display, shell, item, way);
+            QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
+                     qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), fault)));
+            QThread::msleep(300); // a double-click's second click has come and gone
+            QVERIFY2(quillo.shows(main), qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
+            QCOMPARE(display.geometry(main), place);
+        }
+
+        // A minimise by the window manager (a click on Plasma's entry, say) sends the program
+        // to the notification area, and it comes back where it was. (Mutter refuses it: the
+        // main window offers no minimise, as it has no such button.)
+        display.activate(main);
+        display.run("xdotool", {"windowminimize", main});
+        QThread::msleep(1500);
+        if (shell == WindowManager::Plasma)
+            QVERIFY2(display.visibleWindowsOf(quillo.pid()).isEmpty(),
+                     "a minimise did not send the program to the notification area");
+        if (display.visibleWindowsOf(quillo.pid()).isEmpty())
+            restore(display, shell, item, Restore::Activate);
+        QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }), qPrintable(fault));
+        QCOMPARE(display.geometry(main), place);
+
+        display.activate(main);
+        display.key("F4");
+        QVERIFY(quillo.finished());
+        QCOMPARE(quillo.process().exitCode(), 0);
+    }
+
+    // GNOME without the extension has no notification area: the program says so in a box in
+    // the middle of the screen and ends.
+    void gnomeWithoutNotificationArea()
+    {
+        Display display(WindowManager::Gnome, false);
+        QVERIFY2(display.isValid(), "GNOME Shell did not start");
+        const PictureOnFailure picture{display};
+        Program quillo(display, " A message");
+        QString box;
+        QVERIFY2(waitFor([&] {
+            for (const QString &id : display.visibleWindowsOf(quillo.pid()))
+                if (display.windowName(id) == "Quillo" && display.geometry(id).width() > 1)
+                    box = id;
+            return !box.isEmpty();
+        }, 15000), "no box");
+        const QRect frame = display.frameOf(box);
+        QVERIFY2(qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40,
+                 qPrintable(QString("the box's frame is at %1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                .arg(frame.width()).arg(frame.height())));
+        display.activate(box);
+        display.key("Return");
+        QVERIFY(quillo.finished(10000));
+        QCOMPARE(quillo.process().exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ShellsTest)
+#include "moc_desktop.cpp"
+#include "tst_shells.moc"
