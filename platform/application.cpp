@@ -146,6 +146,12 @@ void Application::restore()
 {
     // Keys held down now are not pressed for the windows that come back (below).
     m_heldKeys->holdKeysDownNow();
+    // Where the compositor minimises windows without a word (Wayland), a program whose
+    // windows are not active may have them minimised out of sight, and no program may bring
+    // its window forward by itself: the way back shows them anew, which the compositor maps
+    // unminimised and in front.
+    if (!m_minimized && native::minimizesUnseen() && !programIsActive())
+        minimize();
     if (m_minimized) {
         m_minimized = false;
         m_taskbar->restore();
@@ -159,6 +165,12 @@ void Application::restore()
         emit restored();
     }
     bringToFront();
+}
+
+bool Application::programIsActive() const
+{
+    const QWidget *active = activeWindow();
+    return active && isProgramWindow(active);
 }
 
 QWidget *Application::lastActiveWindow() const

@@ -79,6 +79,7 @@ signals:
 private:
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
+    bool programIsActive() const;
 
     QString m_title;
     BarButton *m_barButton = nullptr;

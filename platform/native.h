@@ -55,6 +55,9 @@ std::optional<Frame> frame(QWidget *window);
 void keepAbove(QWidget *window, bool above);
 // Asks for a mapped window to go below all others of its layer.
 void lower(QWidget *window);
+// Whether the system may minimise the program's windows without telling it, so that a window
+// the program counts as shown may be out of sight.
+bool minimizesUnseen();
 // Sends the requests queued for the window system now rather than when the event loop next
 // runs: a window shown before more start-up work is mapped while that work goes on.
 void flush();

@@ -14,6 +14,12 @@ void keepAbove(QWidget *, bool) {}
 void lower(QWidget *) {}
 
 // Nothing: Windows creates and shows windows at once, with no queue of requests.
+// Windows tells a window when it is minimised.
+bool minimizesUnseen()
+{
+    return false;
+}
+
 void flush() {}
 
 } // namespace quillo::platform::native

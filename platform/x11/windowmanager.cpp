@@ -4,6 +4,7 @@
 #include "xconnection.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -71,6 +72,13 @@ void lower(QWidget *window)
     static const xcb_atom_t restack = x11::internAtom(connection, "_NET_RESTACK_WINDOW");
     x11::askWindowManager(connection, static_cast<xcb_window_t>(window->winId()), restack,
                           {2u, XCB_NONE, uint32_t(XCB_STACK_MODE_BELOW)});
+}
+
+// Wayland has no minimised state for programs: the compositor minimises a window without a
+// word. X window managers tell it through the window's state.
+bool minimizesUnseen()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void flush()
