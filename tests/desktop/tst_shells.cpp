@@ -133,9 +133,41 @@ class ShellsTest : public desktop::TestCase {
         return {};
     }
 
+    // Whether the window is at that place once the shell has settled it (it may still be
+    // taking the window up a moment after the window is on the screen).
+    static bool placeKept(const Display &display, const QString &window, const QRect &place)
+    {
+        return waitFor([&] { return display.geometry(window) == place; }, 3000);
+    }
+    static QString where(const Display &display, const QString &window)
+    {
+        const QRect r = display.geometry(window);
+        return QStringLiteral("the main window is at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    // Where a box is when it is not in the middle of the 1280 x 800 screen (a panel may take
+    // a strip of it), title bar and all, once the shell has placed it; empty when it is.
+    static QString offCentreBox(const Display &display, const QString &box)
+    {
+        QRect frame;
+        const bool centred = waitFor([&] {
+            // The client area and the frame's extents the window manager gives (left, right,
+            // top, bottom): KWin's frame window is not there at once.
+            const QStringList extents = display.property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+            if (extents.size() != 4)
+                return false;
+            frame = display.geometry(box).marginsAdded(QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                                                                extents[1].trimmed().toInt(), extents[3].trimmed().toInt()));
+            return qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40;
+        }, 3000);
+        if (centred)
+            return {};
+        return QString("the box's frame is at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    }
+
     // Types a time a few seconds ahead into the picker's hours, clicked first as a person
     // would (a field typed into last keeps the caret).
-    static QTime setReminder(const Display &display, const QString &main, int secondsAhead)
+    static QTime typeReminder(const Display &display, const QString &main, int secondsAhead)
     {
         const QRect place = display.geometry(main);
         display.click(place.topLeft() + QPoint(10, 14));
@@ -210,10 +242,8 @@ private slots:
         Program quillo(display, {}, false);
         const QString box = quillo.windowNamed("Error!", 15000);
         QVERIFY2(!box.isEmpty(), "no box at the first start");
-        const QRect frame = display.frameOf(box);
-        QVERIFY2(qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40,
-                 qPrintable(QString("the box's frame is at %1,%2 %3x%4").arg(frame.x()).arg(frame.y())
-                                .arg(frame.width()).arg(frame.height())));
+        const QString offCentre = offCentreBox(display, box);
+        QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre));
         display.activate(box);
         display.key("Return");
         const QString main = quillo.mainWindow(10000);
@@ -242,7 +272,7 @@ private slots:
                 QVERIFY2(waitFor([&] { return quillo.shows(main); }), "the program did not come back");
             }
             display.activate(main);
-            setReminder(display, main, 4);
+            typeReminder(display, main, 4);
             display.key("F2");
             QVERIFY2(waitFor([&] { return display.visibleWindowsOf(quillo.pid()).isEmpty(); }),
                      qPrintable(QString("firing %1: F2 did not hide the program").arg(firing)));
@@ -251,7 +281,7 @@ private slots:
             QThread::msleep(2500);
             QVERIFY2((fault = faultIn(display, quillo, true)).isEmpty(),
                      qPrintable(QString("firing %1, a moment later: %2").arg(firing).arg(fault)));
-            QCOMPARE(display.geometry(main), place);
+            QVERIFY2(placeKept(display, main, place), qPrintable(QString("firing %1: %2").arg(firing).arg(where(display, main))));
             // Read, then OK (it comes after five seconds) with Return, and back to the
             // notification area to wait for the next.
             QThread::msleep(3000);
@@ -277,7 +307,8 @@ private slots:
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), fault)));
             QThread::msleep(300); // a double-click's second click has come and gone
             QVERIFY2(quillo.shows(main), qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
-            QCOMPARE(display.geometry(main), place);
+            QVERIFY2(placeKept(display, main, place),
+                     qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), where(display, main))));
         }
 
         // A minimise by the window manager (a click on Plasma's entry, say) sends the program
@@ -292,7 +323,7 @@ private slots:
         if (display.visibleWindowsOf(quillo.pid()).isEmpty())
             restore(display, shell, item, Restore::Activate);
         QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }), qPrintable(fault));
-        QCOMPARE(display.geometry(main), place);
+        QVERIFY2(placeKept(display, main, place), qPrintable("after a minimise: " + where(display, main)));
 
         display.activate(main);
         display.key("F4");
@@ -315,10 +346,8 @@ private slots:
                     box = id;
             return !box.isEmpty();
         }, 15000), "no box");
-        const QRect frame = display.frameOf(box);
-        QVERIFY2(qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40,
-                 qPrintable(QString("the box's frame is at %1,%2 %3x%4").arg(frame.x()).arg(frame.y())
-                                .arg(frame.width()).arg(frame.height())));
+        const QString offCentre = offCentreBox(display, box);
+        QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre));
         display.activate(box);
         display.key("Return");
         QVERIFY(quillo.finished(10000));
