@@ -15,8 +15,7 @@ QByteArray preferredQtPlatform(const SessionEnvironment &session)
 
 bool ownTaskbarWindowFits(const QByteArray &currentDesktop, const QByteArray &windowManager)
 {
-    // Tiling: i3, and the X window manager of wlroots compositors (sway's).
-    if (windowManager == "i3" || windowManager == "wlroots wm")
+    if (tilesWindows(windowManager))
         return false;
     const QList<QByteArray> desktops = currentDesktop.split(':');
     // GNOME Flashback's panel lists window titles under the GNOME name.
@@ -27,6 +26,11 @@ bool ownTaskbarWindowFits(const QByteArray &currentDesktop, const QByteArray &wi
     if (!currentDesktop.isEmpty())
         return true;
     return windowManager != "KWin" && windowManager != "GNOME Shell";
+}
+
+bool tilesWindows(const QByteArray &windowManager)
+{
+    return windowManager == "i3" || windowManager == "wlroots wm";
 }
 
 } // namespace quillo

@@ -30,4 +30,8 @@ QByteArray preferredQtPlatform(const SessionEnvironment &session);
 // still has LXQt's panel, which lists titles).
 bool ownTaskbarWindowFits(const QByteArray &currentDesktop, const QByteArray &windowManager);
 
+// Whether the X window manager of that name lays windows out as tiles (i3, and the X window
+// manager of wlroots compositors, sway's among them); it floats tool windows.
+bool tilesWindows(const QByteArray &windowManager);
+
 } // namespace quillo

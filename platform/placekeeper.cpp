@@ -41,11 +41,11 @@ bool PlaceKeeper::eventFilter(QObject *watched, QEvent *event)
     switch (type) {
     case QEvent::Hide:
         if (window->testAttribute(Qt::WA_WState_Created)) {
-            if (!hidden) {
-                m_hidden.push_back({window, {}, false, {}});
-                hidden = &m_hidden.back();
-            }
-            *hidden = {window, window->geometry(), false, {}};
+            const Hidden now{window, window->geometry(), false, {}};
+            if (hidden)
+                *hidden = now;
+            else
+                m_hidden.push_back(now);
         }
         break;
     case QEvent::Move:

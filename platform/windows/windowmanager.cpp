@@ -13,13 +13,13 @@ std::optional<Frame> frame(QWidget *)
 void keepAbove(QWidget *, bool) {}
 void lower(QWidget *) {}
 
-// Nothing: Windows creates and shows windows at once, with no queue of requests.
 // Windows tells a window when it is minimised.
 bool minimizesUnseen()
 {
     return false;
 }
 
+// Nothing: Windows creates and shows windows at once, with no queue of requests.
 void flush() {}
 
 } // namespace quillo::platform::native

@@ -13,17 +13,20 @@ namespace quillo::platform::native {
 namespace {
 
 // The name the window manager gives itself, on a window of its own that the root names.
+// Read once: the choice of the taskbar entry is made once too.
 QByteArray windowManagerName()
 {
-    xcb_connection_t *x = x11::connection();
-    if (!x)
-        return {};
-    static const xcb_atom_t check = x11::internAtom(x, "_NET_SUPPORTING_WM_CHECK");
-    static const xcb_atom_t name = x11::internAtom(x, "_NET_WM_NAME");
-    const std::vector<uint32_t> manager = x11::cardinals(x, x11::rootOf(x), check, 1);
-    if (manager.empty())
-        return {};
-    return x11::text(x, manager.front(), name);
+    static const QByteArray managerName = [] {
+        xcb_connection_t *x = x11::connection();
+        if (!x)
+            return QByteArray();
+        const xcb_atom_t check = x11::internAtom(x, "_NET_SUPPORTING_WM_CHECK");
+        const std::vector<uint32_t> manager = x11::cardinals(x, x11::rootOf(x), check, 1);
+        if (manager.empty())
+            return QByteArray();
+        return x11::text(x, manager.front(), x11::internAtom(x, "_NET_WM_NAME"));
+    }();
+    return managerName;
 }
 
 } // namespace
@@ -67,8 +70,7 @@ void showOnTaskbar(QWidget *window)
     QWindow *handle = window->windowHandle();
     if (!handle || (handle->flags() & Qt::WindowType_Mask) != Qt::Tool)
         return;
-    const QByteArray manager = windowManagerName();
-    if (manager == "i3" || manager == "wlroots wm")
+    if (tilesWindows(windowManagerName()))
         return;
     handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window);
 }

@@ -471,6 +471,13 @@ private:
             f.write(text.toUtf8());
     }
 
+    // A D-Bus daemon of ours listening at `path`; whether it is there.
+    bool startBus(const QString &path)
+    {
+        startDaemon("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + path});
+        return waitFor([&] { return QFile::exists(path); }, 10000);
+    }
+
     // The shell of a big desktop on this X server, in a home of its own with a session bus of
     // its own, as a login would start it; with its panel's notification area (a
     // StatusNotifierItem host) when asked. GNOME Shell also needs a system bus: a bus of
@@ -483,8 +490,7 @@ private:
         m_session.insert("HOME", m_home.path());
         m_session.insert("XDG_SESSION_TYPE", "x11");
         m_session.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus);
-        startDaemon("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus});
-        if (!waitFor([&] { return QFile::exists(bus); }, 10000))
+        if (!startBus(bus))
             return false;
         if (manager == WindowManager::Plasma) {
             m_session.insert("XDG_CURRENT_DESKTOP", "KDE");
@@ -509,8 +515,7 @@ private:
             }, 40000);
         }
         const QString system = m_runtime.filePath(QStringLiteral("system-bus"));
-        startDaemon("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + system});
-        if (!waitFor([&] { return QFile::exists(system); }, 10000))
+        if (!startBus(system))
             return false;
         m_session.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + system);
         m_session.insert("XDG_CURRENT_DESKTOP", "GNOME");
@@ -549,8 +554,7 @@ private:
         m_session.insert("HOME", m_home.path());
         m_session.insert("XDG_SESSION_TYPE", "wayland");
         m_session.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus);
-        startDaemon("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus});
-        if (!waitFor([&] { return QFile::exists(bus); }, 10000))
+        if (!startBus(bus))
             return;
 
         const QString told = m_runtime.filePath(QStringLiteral("session.env"));
