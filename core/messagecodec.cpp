@@ -156,6 +156,19 @@ bool isWide(TextEncoding encoding)
     return wideFor(encoding) != nullptr;
 }
 
+TextEncoding encodingOf(const QByteArray &bytes, TextEncoding plain)
+{
+    if (const Wide *wide = wideOf(bytes))
+        return wide->encoding;
+    QByteArrayView view(bytes);
+    const qsizetype zero = view.indexOf('\0');
+    if (zero >= 0)
+        view = view.first(zero);
+    if (isAscii(view))
+        return plain;
+    return isUtf8(view) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
 MessageText decodeMessage(const QByteArray &bytes, TextEncoding plain)
 {
     QString text;
@@ -218,9 +231,10 @@ QByteArray encodeMessage(const QString &text, TextEncoding encoding)
                 out += '\r';
             out += char(b);
         }
-        // "ÿþ" and "þÿ" at the start are the bytes of a UTF-16 mark: such a text would come
-        // back as another one, so it is kept in UTF-8.
-        if (wideOf(out))
+        // "ÿþ" and "þÿ" at the start are the bytes of a UTF-16 mark, and bytes such as "Ã©"
+        // are well-formed UTF-8: either would come back as another text ("é" for "Ã©"), so
+        // such a text is kept in UTF-8.
+        if (wideOf(out) || (!isAscii(out) && isUtf8(out)))
             return encodeMessage(text, TextEncoding::Utf8);
         return out;
     }

@@ -27,9 +27,13 @@ bool isWide(TextEncoding encoding);
 // reads the same either way and keeps `plain`, the encoding of the system's new files.
 MessageText decodeMessage(const QByteArray &bytes, TextEncoding plain = TextEncoding::Utf8);
 
+// The encoding decodeMessage() reads bytes in, without decoding them.
+TextEncoding encodingOf(const QByteArray &bytes, TextEncoding plain = TextEncoding::Utf8);
+
 // Editor text to file bytes: lines joined by CR LF. Windows-1252 text stays Windows-1252
-// as long as every character has a byte there and its bytes do not open like a wide mark;
-// otherwise it becomes UTF-8. The wide encodings write their byte-order mark first.
+// as long as every character has a byte there and its bytes read back as that text (they
+// neither open like a wide mark nor form valid UTF-8 beyond ASCII); otherwise it becomes
+// UTF-8. The wide encodings write their byte-order mark first.
 QByteArray encodeMessage(const QString &text, TextEncoding encoding);
 
 // The longest line of a file's bytes, in bytes, up to the first zero character: what the

@@ -49,6 +49,18 @@ struct Abandoned {
     std::unique_ptr<fileio::Lock> lock;
 };
 
+// Whether the next start reads these bytes: not too large, no line too long.
+bool fitsReadLimits(const QByteArray &bytes)
+{
+    return bytes.size() <= maxMessageFileBytes && longestLine(bytes) <= maxMessageFileLineBytes;
+}
+
+// The encoding saved bytes are in: the file's own, or UTF-8 where the text did not fit it.
+TextEncoding encodingOfSaved(const QByteArray &bytes, TextEncoding intended)
+{
+    return intended == TextEncoding::Windows1252 ? encodingOf(bytes, intended) : intended;
+}
+
 } // namespace
 
 MessageStore::MessageStore(QString name, TextEncoding systemEncoding)
@@ -69,6 +81,7 @@ LoadedMessage MessageStore::load(const QString &placeholder)
     ReadResult file = readMessageFile(m_name);
     m_unread = file.status == ReadStatus::Refused;
     m_seen.reset();
+    m_shownFromFile.reset();
     m_placeholder.reset();
     std::optional<MessageText> shown;
     MessageSource source = MessageSource::Placeholder;
@@ -87,7 +100,21 @@ LoadedMessage MessageStore::load(const QString &placeholder)
         return {file.status, source, placeholder};
     }
     m_encoding = shown->encoding;
+    if (source == MessageSource::File && m_seen)
+        m_shownFromFile = qHash(shown->text);
     return {file.status, source, std::move(shown->text)};
+}
+
+void MessageStore::confirmShown(const QString &shown)
+{
+    // The editor rewrites a few characters on their way in (paragraph separators and the
+    // characters it marks frames with become line breaks): the file's bytes count as seen
+    // only if what the editor holds writes them back. The text as read wrote them back
+    // exactly, so the editor's does if it is the same text; the hash stands in for the
+    // text, which has gone to the editor.
+    if (m_shownFromFile && qHash(shown) != *m_shownFromFile)
+        m_seen.reset();
+    m_shownFromFile.reset();
 }
 
 void MessageStore::takeRecovery(const ReadResult &file, std::optional<MessageText> &shown,
@@ -212,8 +239,14 @@ bool MessageStore::save(const QString &text)
         return true;
     }
     const QByteArray bytes = encodeMessage(text, m_encoding);
+    // What the next start could not read is not written: the text stays in the window.
+    if (!fitsReadLimits(bytes))
+        return false;
     if (QFileInfo(m_name).exists() && !QFileInfo(m_name).isFile())
         return false;
+    // Where the text no longer fits the file's own encoding (Windows-1252 bytes that would
+    // read back as UTF-8), the file changes encoding, and its old bytes are kept first.
+    const TextEncoding written = encodingOfSaved(bytes, m_encoding);
     // Another copy's save in between would otherwise go unseen and unkept.
     const std::unique_ptr<fileio::Lock> lock
         = fileio::lockForSaving(m_name, stateFileFor(m_name, QStringLiteral("lock-"), QStringLiteral(".lock")),
@@ -224,7 +257,8 @@ bool MessageStore::save(const QString &text)
         const std::optional<QByteArray> now = digestOfFile(m_name);
         // Bytes nobody can read cannot be kept either; unreadable files are only replaced
         // with a text the user wrote (see above).
-        if (now && now != m_seen && *now != digest(bytes) && !backUpFile())
+        const bool unseen = now != m_seen || written != m_encoding;
+        if (now && unseen && *now != digest(bytes) && !backUpFile())
             return false;
     }
     if (!writeMessageFile(m_name, bytes))
@@ -234,6 +268,8 @@ bool MessageStore::save(const QString &text)
     if (!recovery.isEmpty())
         QFile::remove(recovery);
     m_seen = digest(bytes);
+    m_encoding = written;
+    m_shownFromFile.reset();
     m_unread = false;
     m_placeholder.reset();
     dropJournal();

@@ -54,13 +54,19 @@ public:
     // backup. placeholder is what the window shows when nothing can be read.
     LoadedMessage load(const QString &placeholder);
 
+    // Tells what the editor holds of the text load() gave: where the editor changed it on
+    // the way in, a save will keep the file's bytes in the backup first.
+    void confirmShown(const QString &shown);
+
     // True while the file exists but the last load could not read it, and no save of this
     // copy has replaced it since.
     bool holdsUnreadFile() const;
 
     // Writes text to the file under the rule above; false if that failed and nothing was
-    // changed. A file that could not be read is never replaced by the placeholder shown in
-    // its place: that save succeeds with nothing written. A successful save drops the journal.
+    // changed, or if the next start could not read what it would write (over
+    // maxMessageFileBytes, or a line over maxMessageFileLineBytes). A file that could not
+    // be read is never replaced by the placeholder shown in its place: that save succeeds
+    // with nothing written. A successful save drops the journal.
     bool save(const QString &text);
 
     // Keeps text in this copy's journal, whole or not at all; false if it could not.
@@ -79,6 +85,7 @@ private:
     QString m_name;
     TextEncoding m_encoding;
     std::optional<QByteArray> m_seen; // digest of bytes this copy could show exactly
+    std::optional<size_t> m_shownFromFile; // hash of the file's text load() gave, until confirmed
     bool m_unread = false;
     std::optional<QString> m_placeholder; // shown in place of a file that could not be read
     std::unique_ptr<fileio::Lock> m_journalLock; // this copy is alive while it holds it

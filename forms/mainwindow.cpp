@@ -381,6 +381,8 @@ void MainWindow::loadMessage()
     quillo::LoadedMessage message = m_messageStore.load(messageText());
     if (message.source != quillo::MessageSource::Placeholder)
         platform::setWholeText(ui->messageEdit, std::exchange(message.text, QString()));
+    if (message.source == quillo::MessageSource::File)
+        m_messageStore.confirmShown(messageText());
     // Typed text is kept a moment after typing pauses, so that an end without a save (a
     // crash, a kill, the X server gone) loses at most those last keys.
     m_journalPause.setSingleShot(true);

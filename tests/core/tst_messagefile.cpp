@@ -147,8 +147,9 @@ private slots:
         QCOMPARE(quillo::encodeMessage(message.text + QChar(0xE9), message.encoding), savedWithEAcute);
     }
 
-    // Windows-1252 text that opens with "ÿþ" or "þÿ" has the bytes of a UTF-16 mark: where
-    // its bytes would read as UTF-16 it is saved as UTF-8, so that it comes back as itself.
+    // Windows-1252 text whose bytes would read as another text is saved as UTF-8, so that it
+    // comes back as itself: one that opens with "ÿþ" or "þÿ" (the bytes of a UTF-16 mark),
+    // and one whose bytes happen to be well-formed UTF-8 ("Ã©" is the two bytes of "é").
     void textThatWouldReadAsAMark_data()
     {
         QTest::addColumn<QString>("text");
@@ -158,6 +159,11 @@ private slots:
         QTest::newRow("þÿ alone") << QString::fromUtf8("þÿ") << TextEncoding::Utf8;
         QTest::newRow("ÿþ and an odd count of bytes: no UTF-16") << QString::fromUtf8("ÿþ and more")
                                                                  << TextEncoding::Windows1252;
+        QTest::newRow("Ã© reads as UTF-8 é once the ÿ after it is gone")
+            << QString::fromUtf8("price Ã© mark ") << TextEncoding::Utf8;
+        QTest::newRow("â€™ reads as UTF-8 ’") << QString::fromUtf8("it\u00e2\u20ac\u2122s") << TextEncoding::Utf8;
+        QTest::newRow("Ã followed by a blank is no UTF-8") << QString::fromUtf8("Ã and é") << TextEncoding::Windows1252;
+        QTest::newRow("ASCII alone reads the same either way") << QString("plain") << TextEncoding::Utf8;
     }
     void textThatWouldReadAsAMark()
     {

@@ -125,6 +125,118 @@ private slots:
         QVERIFY(!QFile::exists(backup));
     }
 
+    // The file's bytes count as seen only if what the editor made of the text writes them
+    // back: characters it rewrites on the way in send the file to the backup at the first
+    // save, as bytes the codec alone would not write back do.
+    void whatTheEditorHoldsDecides_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("held"); // the editor's text of it
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("a paragraph separator became a line break")
+            << QByteArray("one\xe2\x80\xa9two") << QString("one\ntwo") << true;
+        QTest::newRow("U+FDD0 became a line break") << QByteArray("a\xef\xb7\x90" "b") << QString("a\nb") << true;
+        QTest::newRow("U+FDD1 became a line break") << QByteArray("a\xef\xb7\x91" "b") << QString("a\nb") << true;
+        QTest::newRow("a line separator is kept") << QByteArray("one\xe2\x80\xa8two")
+                                                  << QString::fromUtf8("one\xe2\x80\xa8two") << false;
+        QTest::newRow("plain text is held as read") << QByteArray("one\r\ntwo") << QString("one\ntwo") << false;
+    }
+    void whatTheEditorHoldsDecides()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, held);
+        QFETCH(bool, backedUp);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, file);
+        Store store(path);
+        QCOMPARE(store.load(placeholder).source, MessageSource::File);
+        store.confirmShown(held);
+        QVERIFY(store.save(held));
+        const QString backup = dir.filePath("default.msg.bak");
+        QCOMPARE(QFile::exists(backup), backedUp);
+        if (backedUp)
+            QCOMPARE(bytesOf(backup), file);
+    }
+
+    // A save writes bytes that the next start reads back as the same text. Windows-1252
+    // bytes that happen to be well-formed UTF-8 would not: the file becomes UTF-8, and its
+    // old bytes go to the backup first.
+    void editedOutOfItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("cut"); // characters deleted at the end
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("the last byte that was no UTF-8 deleted")
+            << QByteArray("price \xc3\xa9 mark \xff") << 1 << QByteArray("price \xc3\x83\xc2\xa9 mark ") << true;
+        QTest::newRow("still no UTF-8 after the edit")
+            << QByteArray("caf\xe9 \xff!") << 1 << QByteArray("caf\xe9 \xff") << false;
+    }
+    void editedOutOfItsEncoding()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, cut);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, backedUp);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, file);
+        Store store(path);
+        const QString shown = store.load(placeholder).text;
+        store.confirmShown(shown);
+        const QString edited = shown.chopped(cut);
+        QVERIFY(store.save(edited));
+        QCOMPARE(bytesOf(path), saved);
+        const QString backup = dir.filePath("default.msg.bak");
+        QCOMPARE(QFile::exists(backup), backedUp);
+        if (backedUp)
+            QCOMPARE(bytesOf(backup), file);
+        Store next(path);
+        QCOMPARE(next.load(placeholder).text, edited);
+    }
+
+    // What a save writes, the next start reads: a save past the read limits is refused
+    // and changes nothing; one right at them is written and read back.
+    void savesWithinTheReadLimits_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("lineBytes");
+        QTest::addColumn<bool>("saved");
+        const qint64 size = quillo::maxMessageFileBytes, line = quillo::maxMessageFileLineBytes;
+        // Lines of `lineBytes` bytes, CR LF after each: the whole is `bytes` long.
+        QTest::newRow("right at the size limit") << size << line - 2 << true;
+        QTest::newRow("a byte over the size limit") << size + 1 << line - 2 << false;
+        QTest::newRow("a line right at the line limit") << line * 3 << line << true;
+        QTest::newRow("a line a byte over the line limit") << line * 3 << line + 1 << false;
+    }
+    void savesWithinTheReadLimits()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, lineBytes);
+        QFETCH(bool, saved);
+        QString text;
+        text.reserve(bytes);
+        while (text.size() + lineBytes + 2 <= bytes)
+            text += QString(lineBytes, u'x') + u'\n';
+        text += QString(bytes - text.size() - text.count(u'\n'), u'y'); // the rest, no break
+        QCOMPARE(quillo::encodeMessage(text, TextEncoding::Utf8).size(), bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, "before");
+        Store store(path);
+        store.load(placeholder);
+        QCOMPARE(store.save(text), saved);
+        if (!saved) {
+            QCOMPARE(bytesOf(path), QByteArray("before"));
+            return;
+        }
+        Store next(path);
+        const quillo::LoadedMessage loaded = next.load(placeholder);
+        QCOMPARE(loaded.fileStatus, ReadStatus::Read);
+        QCOMPARE(loaded.text.size(), text.size());
+    }
+
     // Two copies of the program share one file: the last save decides what it holds, but
     // the text it replaces goes to the backup when the saving copy never saw it.
     void twoCopiesKeepWhatTheyReplace()

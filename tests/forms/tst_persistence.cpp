@@ -145,6 +145,49 @@ private slots:
         QCOMPARE(f->readFile("default.msg"), saved);
     }
 
+    // Characters the editor rewrites on their way in (paragraph separators and the two it
+    // marks frames with become line breaks) count as not shown: the first save keeps the
+    // file's bytes in the backup before it writes the text as the editor holds it.
+    void charactersTheEditorRewrites_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("U+2029 paragraph separator") << QByteArray("one\xe2\x80\xa9two") << QByteArray("one\r\ntwo") << true;
+        QTest::newRow("U+FDD0") << QByteArray("a\xef\xb7\x90" "b") << QByteArray("a\r\nb") << true;
+        QTest::newRow("U+FDD1") << QByteArray("a\xef\xb7\x91" "b") << QByteArray("a\r\nb") << true;
+        QTest::newRow("U+2028 line separator stays") << QByteArray("one\xe2\x80\xa8two")
+                                                     << QByteArray("one\xe2\x80\xa8two") << false;
+    }
+    void charactersTheEditorRewrites()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        QFETCH(bool, backedUp);
+        f->start(file);
+        closeWithF4(*f);
+        QCOMPARE(f->readFile("default.msg"), saved);
+        QCOMPARE(QFile::exists(f->dir.filePath("default.msg.bak")), backedUp);
+        if (backedUp)
+            QCOMPARE(f->readFile("default.msg.bak"), file);
+    }
+
+    // What a save writes, the next start can read: typing past the size a start reads is
+    // refused with the box, and the text stays in the window.
+    void saveOverTheReadLimitIsRefused()
+    {
+        QByteArray file;
+        const QByteArray line = QByteArray(1022, 'x') + "\r\n";
+        while (file.size() < quillo::maxMessageFileBytes)
+            file += line;
+        QCOMPARE(file.size(), quillo::maxMessageFileBytes);
+        f->start(file);
+        QCOMPARE(f->boxes.shown.size(), 0); // right at the limit: read
+        typeAtTheEnd(*f, "typed!");
+        failToCloseWithF4(*f);
+        QCOMPARE(f->readFile("default.msg").size(), file.size());
+    }
+
     // Typed into a Windows-1252 text, what that code page has stays one byte.
     void typedIntoWindows1252Text()
     {

@@ -3,7 +3,8 @@
 //  - bytes without a wide byte-order mark are saved back with their line breaks as CR LF
 //    and cut at the first zero byte (as UTF-8 where those bytes would open like a mark);
 //  - writesBackExactly() tells exactly when saving what was loaded gives the same bytes;
-//  - loading what was saved gives the same text in the same encoding.
+//  - loading what was saved gives the same text in the same encoding;
+//  - the text edited (its last or first character deleted) and saved loads back as edited.
 #include "messagecodec.h"
 
 #include <cstdint>
@@ -49,5 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                   && again.encoding == quillo::TextEncoding::Utf8);
     if (again.text != loaded.text || !sameEncoding)
         abort();
+    if (!loaded.text.isEmpty()) {
+        // A deleted character is a whole one: both halves of a surrogate pair go together.
+        const QString &text = loaded.text;
+        const qsizetype last = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
+        const qsizetype first = text.size() >= 2 && text.front().isHighSurrogate() ? 2 : 1;
+        for (const QString &edited : {text.chopped(last), text.mid(first)}) {
+            if (quillo::decodeMessage(quillo::encodeMessage(edited, loaded.encoding)).text != edited)
+                abort();
+        }
+    }
     return 0;
 }
