@@ -7,6 +7,9 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 namespace quillo {
 
 namespace {
@@ -157,44 +160,63 @@ void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource 
         return;
     const QFileInfo ownInfo(own);
     const QString prefix = QFileInfo(stateFileFor(m_name, QStringLiteral("journal-"), QStringLiteral("-"))).fileName();
-    Abandoned newest;
+    std::vector<Abandoned> abandoned;
     for (const QString &name : fileio::filesIn(ownInfo.path(), prefix, QStringLiteral(".msg"))) {
         const QString path = ownInfo.path() + u'/' + name;
         auto lock = fileio::tryLockFile(lockNameOf(path));
         if (!lock)
             continue; // its copy is still running
-        const qint64 changed = fileio::modifiedAt(path).value_or(0);
-        if (!newest.lock || changed > newest.changed)
-            newest = {path, changed, std::move(lock)};
+        abandoned.push_back({path, fileio::modifiedAt(path).value_or(0), std::move(lock)});
     }
-    if (!newest.lock)
-        return;
-    const ReadResult journal = readOwnFile(newest.path);
-    if (journal.status == ReadStatus::Read) {
-        const TextEncoding encoding = shown ? shown->encoding : m_encoding;
-        MessageText typed = decodeMessage(journal.bytes, encoding);
-        if (!shown || typed.text != shown->text) {
-            if (source == MessageSource::Recovery) {
-                // Its text would be lost at the next save: the backup keeps it.
-                const QString recovery = recoveryFileFor(m_name);
-                if (setAside(readOwnFile(recovery).bytes))
-                    QFile::remove(recovery);
+    // Newest first: the newest text that differs from what is shown is shown; every older
+    // one goes to the backup at once, so that none of them comes back at a later start.
+    std::stable_sort(abandoned.begin(), abandoned.end(),
+                     [](const Abandoned &a, const Abandoned &b) { return a.changed > b.changed; });
+    std::vector<QByteArray> older;
+    std::optional<MessageText> typed;
+    for (const Abandoned &journal : abandoned) {
+        const ReadResult read = readOwnFile(journal.path);
+        bool keep = false;
+        if (read.status == ReadStatus::Read) {
+            const TextEncoding encoding = shown ? shown->encoding : m_encoding;
+            MessageText text = decodeMessage(read.bytes, encoding);
+            if (shown && text.text == shown->text) {
+                // Nothing in it that the file does not hold.
+            } else if (typed) {
+                older.push_back(read.bytes);
             } else {
-                m_seen.reset(); // the file's bytes go to the backup at the next save
+                text.encoding = encoding;
+                typed = std::move(text);
+                // This copy carries the journal on until the text is saved or given up:
+                // its lock first, so that no other copy starting now takes it too.
+                m_journalLock = fileio::tryLockFile(lockNameOf(own));
+                keep = journal.path != own && !QFile::rename(journal.path, own);
             }
-            typed.encoding = encoding;
-            shown = std::move(typed);
-            source = MessageSource::Journal;
-            // This copy carries the journal on until the text is saved or given up.
-            m_journalLock = fileio::tryLockFile(lockNameOf(own));
-            if (newest.path != own && !QFile::rename(newest.path, own))
-                return; // it stays where it is, abandoned, for the next start
-        } else {
-            QFile::remove(newest.path); // nothing in it that the file does not hold
         }
+        if (!keep && journal.path != own)
+            QFile::remove(journal.path);
+        if (journal.path != own)
+            QFile::remove(lockNameOf(journal.path));
     }
-    if (newest.path != own)
-        QFile::remove(lockNameOf(newest.path));
+    // Oldest first, so that the backup ends with the newest of them.
+    for (auto it = older.rbegin(); it != older.rend(); ++it)
+        setAside(*it);
+    if (typed)
+        takeTypedText(std::move(*typed), shown, source);
+}
+
+void MessageStore::takeTypedText(MessageText typed, std::optional<MessageText> &shown, MessageSource &source)
+{
+    if (source == MessageSource::Recovery) {
+        // Its text would be lost at the next save: the backup keeps it.
+        const QString recovery = recoveryFileFor(m_name);
+        if (setAside(readOwnFile(recovery).bytes))
+            QFile::remove(recovery);
+    } else {
+        m_seen.reset(); // the file's bytes go to the backup at the next save
+    }
+    shown = std::move(typed);
+    source = MessageSource::Journal;
 }
 
 bool MessageStore::holdsUnreadFile() const

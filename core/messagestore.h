@@ -81,6 +81,7 @@ private:
     bool setAside(const QByteArray &bytes) const;
     void takeRecovery(const ReadResult &file, std::optional<MessageText> &shown, MessageSource &source);
     void takeJournal(std::optional<MessageText> &shown, MessageSource &source);
+    void takeTypedText(MessageText typed, std::optional<MessageText> &shown, MessageSource &source);
 
     QString m_name;
     TextEncoding m_encoding;

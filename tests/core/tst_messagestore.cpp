@@ -555,6 +555,44 @@ private slots:
         QCOMPARE(entries(stateHome.path() + "/quillo"), QStringList());
     }
 
+    // Copies that ended together leave a journal each: the newest text that differs from
+    // the file is shown, and every older one goes to the backup at once, so that none of
+    // them replaces the file at a later start.
+    void severalAbandonedJournals()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("default.msg");
+        put(path, "the file");
+        QVERIFY(quillo::fileio::makePrivateFolder(stateHome.path() + "/quillo"));
+        // Journals of copies that are gone (no process has these ids' locks), oldest first.
+        const QList<std::pair<QByteArray, int>> journals{
+            {"oldest", -30}, {"older", -20}, {"the file", -15}, {"newest", -10}};
+        for (qsizetype i = 0; i < journals.size(); ++i) {
+            const QString journal
+                = quillo::stateFileFor(path, "journal-", QStringLiteral("-%1.msg").arg(999'000'001 + i));
+            put(journal, journals.at(i).first);
+            touchAt(journal, journals.at(i).second);
+        }
+        {
+            Store store(path);
+            const quillo::LoadedMessage loaded = store.load(placeholder);
+            QCOMPARE(loaded.source, MessageSource::Journal);
+            QCOMPARE(loaded.text, QString("newest"));
+            // Only this copy's own journal is left, and the older texts are in the backup.
+            QCOMPARE(entries(stateHome.path() + "/quillo").filter(".msg"),
+                     QStringList(QFileInfo(store.journalName()).fileName()));
+            QCOMPARE(bytesOf(path + ".bak"), QByteArray("older"));
+        }
+        // That copy ended too, without a save: its text, and nothing older, comes back.
+        Store next(path);
+        QCOMPARE(next.load(placeholder).text, QString("newest"));
+        QVERIFY(next.save("saved"));
+        Store last(path);
+        const quillo::LoadedMessage loaded = last.load(placeholder);
+        QCOMPARE(loaded.source, MessageSource::File);
+        QCOMPARE(loaded.text, QString("saved"));
+    }
+
     // A journal goes with a save, with the text given up on purpose, and when it holds
     // nothing the file does not.
     void journalGoes_data()
