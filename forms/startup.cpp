@@ -12,6 +12,7 @@ namespace quillo {
 
 Windows createForms(platform::Application &app)
 {
+    app.startingUp();
     app.setTitle(QStringLiteral("Quillo"));
     app.setWindowIcon(platform::pixelIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm"))),
                                           QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo@2x.xpm")))));
@@ -21,6 +22,9 @@ Windows createForms(platform::Application &app)
     app.showTaskbarEntry();
     auto *main = new MainWindow(app.owner());
     app.setMainForm(main);
+    // The end was asked for while a box of the start was up: nothing more is shown.
+    if (app.isTerminating())
+        return {main, nullptr, nullptr};
     main->show();
     // The map request goes out now: the window manager frames the window while the two
     // hidden windows are built.
@@ -41,7 +45,8 @@ int run(platform::Application &app)
 {
     try {
         createForms(app);
-        app.exec();
+        if (!app.isTerminating())
+            app.exec();
     } catch (...) {
         app.showException(std::current_exception());
     }

@@ -208,6 +208,8 @@ void Application::onFocusWindowChanged(QWindow *window)
 
 void Application::terminate()
 {
+    // exit() only ends the loops that are running: one asked for later would run on.
+    m_terminating = true;
     QCoreApplication::exit(0);
 }
 

@@ -58,8 +58,12 @@ public:
     void bringToFront();
     QWidget *lastActiveWindow() const;
 
-    // Ends the message loop without closing any window.
+    // Ends the message loop without closing any window. Asked before the loop runs (while
+    // a box of the start holds it), the loop is not to start: isTerminating() tells, from
+    // startingUp() on.
     void terminate();
+    void startingUp() { m_terminating = false; }
+    bool isTerminating() const { return m_terminating; }
 
     // Shows an exception the way every unhandled one is shown: a modal error box
     // captioned with the title.
@@ -92,6 +96,7 @@ private:
     QPointer<QWidget> m_lastActive;
     QList<QPointer<QWidget>> m_hidden;
     bool m_minimized = false;
+    bool m_terminating = false;
 };
 
 } // namespace quillo::platform

@@ -176,6 +176,42 @@ private slots:
         QCOMPARE(QDir(stateHome.path() + "/quillo").entryList(QDir::Files), QStringList());
     }
 
+    // The system's request to end is honoured whatever is on the screen: the box of a
+    // first start (no file), the box of a file too large to read, the file dialog. What was
+    // typed before is in the journal for the next start.
+    void anEndRequestEndsItWhateverIsOnScreen_data()
+    {
+        QTest::addColumn<QString>("onScreen");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("the first start's box, SIGTERM") << "first start" << SIGTERM;
+        QTest::newRow("the box of a file too large to read, SIGHUP") << "too large" << SIGHUP;
+        QTest::newRow("the file dialog after typing, SIGTERM") << "file dialog" << SIGTERM;
+    }
+    void anEndRequestEndsItWhateverIsOnScreen()
+    {
+        QFETCH(QString, onScreen);
+        QFETCH(int, signal);
+        const QByteArray tooLarge(10 * 1024 * 1024 + 1, 'x');
+        Program quillo(*display, onScreen == "too large" ? tooLarge : QByteArray("kept"), onScreen != "first start",
+                       withState());
+        if (onScreen == "file dialog") {
+            const QString main = quillo.mainWindow();
+            QVERIFY(!main.isEmpty());
+            typeIntoMessage(*display, main, " typed");
+            display->key("F3");
+            QVERIFY2(!quillo.windowNamed("Open", 8000).isEmpty(), "no file dialog");
+        } else {
+            QVERIFY2(!quillo.windowNamed("Error!", 8000).isEmpty(), "no box at the start");
+        }
+        kill(pid_t(quillo.pid()), signal);
+        QVERIFY2(quillo.finished(2000), "the program did not end");
+        QCOMPARE(quillo.process().exitCode(), 0);
+        if (onScreen != "file dialog")
+            return;
+        startAgainAndQuit(quillo.dir());
+        QCOMPARE(quillo.file("default.msg"), QByteArray("kept typed"));
+    }
+
     // The tray's Exit gives up what was typed since the last save, journal and all.
     void trayExitGivesUpTheText()
     {
