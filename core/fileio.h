@@ -37,6 +37,11 @@ bool overwriteInPlace(const QString &path, const QByteArray &bytes);
 // The file's last change, in milliseconds since the epoch; nothing when there is no file.
 std::optional<qint64> modifiedAt(const QString &path);
 
+// What names the file at path everywhere, as the system spells it: the bytes of its full
+// path (where a link leads, for a link; for a file still to be made, its folder's), which
+// tell apart folders whose names differ only in bytes that are not text.
+QByteArray identityOf(const QString &path);
+
 // The user's private folder of the program's state; empty when there is no home for it.
 QString stateFolder();
 

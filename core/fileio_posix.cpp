@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -157,6 +158,22 @@ bool overwriteInPlace(const QString &path, const QByteArray &bytes)
                    && writeAll(fd, bytes) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     return written;
+}
+
+QByteArray identityOf(const QString &path)
+{
+    // realpath() hands back the bytes themselves: a QString of them would turn every byte
+    // that is not UTF-8 into the same replacement character.
+    const auto real = [](const QByteArray &name) {
+        std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.constData(), nullptr), &std::free);
+        return resolved ? QByteArray(resolved.get()) : QByteArray();
+    };
+    const QByteArray name = nativeName(path);
+    if (QByteArray resolved = real(name); !resolved.isEmpty())
+        return resolved;
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = real(slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.first(slash));
+    return folder.isEmpty() ? nativeName(QFileInfo(path).absoluteFilePath()) : folder + '/' + name.mid(slash + 1);
 }
 
 QString stateFolder()

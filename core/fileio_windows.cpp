@@ -95,6 +95,14 @@ bool overwriteInPlace(const QString &path, const QByteArray &bytes)
     return written && file.error() == QFileDevice::NoError;
 }
 
+QByteArray identityOf(const QString &path)
+{
+    // Windows names are UTF-16 throughout: the text is the name.
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8();
+}
+
 QString stateFolder()
 {
     // The user's application data, which roams with nothing else of the program.

@@ -86,11 +86,7 @@ QString stateFileFor(const QString &path, const QString &kind, const QString &ta
     const QString folder = fileio::stateFolder();
     if (folder.isEmpty())
         return {};
-    const QFileInfo info(path);
-    QString key = info.canonicalFilePath();
-    if (key.isEmpty())
-        key = info.absoluteFilePath();
-    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Blake2b_256);
+    const QByteArray digest = QCryptographicHash::hash(fileio::identityOf(path), QCryptographicHash::Blake2b_256);
     return folder + u'/' + kind + QString::fromLatin1(digest.toHex().left(32)) + tail;
 }
 

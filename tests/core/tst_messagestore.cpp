@@ -593,6 +593,44 @@ private slots:
         QCOMPARE(loaded.text, QString("saved"));
     }
 
+#ifdef Q_OS_UNIX
+    // Folders whose names differ only in bytes that are not UTF-8 read as the same text,
+    // but they are two folders: neither shares the other's journal, lock or backup.
+    void folderNamesThatAreNotText()
+    {
+        QTemporaryDir dir;
+        const QByteArray base = QFile::encodeName(dir.path());
+        const QByteArray first = base + "/notes\xff", second = base + "/notes\xfe";
+        QCOMPARE(mkdir(first.constData(), 0700), 0);
+        QCOMPARE(mkdir(second.constData(), 0700), 0);
+        const QByteArray before = QFile::encodeName(QDir::currentPath());
+        auto back = qScopeGuard([&] { QCOMPARE(chdir(before.constData()), 0); });
+        QStringList names;
+        for (const QByteArray &folder : {first, second}) {
+            QCOMPARE(chdir(folder.constData()), 0);
+            names << quillo::stateFileFor("default.msg", "journal-") << quillo::backupFileFor("default.msg");
+        }
+        QCOMPARE(names.at(0) == names.at(2), false);
+        QCOMPARE(names.at(1) == names.at(3), false);
+
+        // Typed in the first folder and never saved: the second's start shows its own file.
+        QCOMPARE(chdir(first.constData()), 0);
+        put("default.msg", "first");
+        {
+            Store store("default.msg");
+            store.load(placeholder);
+            QVERIFY(store.writeJournal("typed in the first"));
+        }
+        QCOMPARE(chdir(second.constData()), 0);
+        put("default.msg", "second");
+        Store other("default.msg");
+        QCOMPARE(other.load(placeholder).text, QString("second"));
+        QCOMPARE(chdir(first.constData()), 0);
+        Store again("default.msg");
+        QCOMPARE(again.load(placeholder).text, QString("typed in the first"));
+    }
+#endif
+
     // A journal goes with a save, with the text given up on purpose, and when it holds
     // nothing the file does not.
     void journalGoes_data()
