@@ -45,6 +45,10 @@ QByteArray identityOf(const QString &path);
 // The user's private folder of the program's state; empty when there is no home for it.
 QString stateFolder();
 
+// The user's private folder of the session's runtime files ($XDG_RUNTIME_DIR/quillo);
+// empty where there is none.
+QString runtimeFolder();
+
 // Makes the user's private folder of state files (mode 0700) where it is missing; false
 // when what stands there is not a folder of the user's own.
 bool makePrivateFolder(const QString &folder);

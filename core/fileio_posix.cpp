@@ -190,6 +190,13 @@ QString stateFolder()
     return QDir::cleanPath(state + QStringLiteral("/quillo"));
 }
 
+QString runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() || QDir::isRelativePath(runtime) ? QString()
+                                                              : QDir::cleanPath(runtime + QStringLiteral("/quillo"));
+}
+
 std::optional<qint64> modifiedAt(const QString &path)
 {
     struct stat st = {};

@@ -110,6 +110,11 @@ QString stateFolder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/quillo/recovery");
 }
 
+QString runtimeFolder()
+{
+    return {}; // nothing private of the session's outlives the profile's own folder here
+}
+
 std::optional<qint64> modifiedAt(const QString &path)
 {
     const QFileInfo info(path);

@@ -84,8 +84,11 @@ ReadResult readOwnFile(const QString &path)
 QString stateFileFor(const QString &path, const QString &kind, const QString &tail)
 {
     const QString folder = fileio::stateFolder();
-    if (folder.isEmpty())
-        return {};
+    return folder.isEmpty() ? QString() : stateFileIn(folder, path, kind, tail);
+}
+
+QString stateFileIn(const QString &folder, const QString &path, const QString &kind, const QString &tail)
+{
     const QByteArray digest = QCryptographicHash::hash(fileio::identityOf(path), QCryptographicHash::Blake2b_256);
     return folder + u'/' + kind + QString::fromLatin1(digest.toHex().left(32)) + tail;
 }

@@ -40,6 +40,8 @@ ReadResult readOwnFile(const QString &path);
 // files of different folders never share one: kind + digest + tail. Empty without a state
 // folder.
 QString stateFileFor(const QString &path, const QString &kind, const QString &tail = QStringLiteral(".msg"));
+// The same in another folder of the user's.
+QString stateFileIn(const QString &folder, const QString &path, const QString &kind, const QString &tail);
 // Where an in-place save first keeps the whole new text.
 QString recoveryFileFor(const QString &path);
 // Where the backup goes when the message file's own folder allows no new file.

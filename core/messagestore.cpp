@@ -67,7 +67,7 @@ TextEncoding encodingOfSaved(const QByteArray &bytes, TextEncoding intended)
 } // namespace
 
 MessageStore::MessageStore(QString name, TextEncoding systemEncoding)
-    : m_name(std::move(name)), m_encoding(systemEncoding)
+    : m_name(std::move(name)), m_encoding(systemEncoding), m_journalFolder(journalFolders().value(0))
 {
 }
 
@@ -75,8 +75,8 @@ MessageStore::~MessageStore() = default;
 
 QString MessageStore::journalName() const
 {
-    return stateFileFor(m_name, QStringLiteral("journal-"),
-                        QStringLiteral("-%1.msg").arg(QCoreApplication::applicationPid()));
+    return m_journalFolder.isEmpty() ? QString()
+                                     : stateFileIn(m_journalFolder, m_name, QStringLiteral("journal-"), journalTail());
 }
 
 LoadedMessage MessageStore::load(const QString &placeholder)
@@ -158,15 +158,16 @@ void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource 
     const QString own = journalName();
     if (own.isEmpty())
         return;
-    const QFileInfo ownInfo(own);
-    const QString prefix = QFileInfo(stateFileFor(m_name, QStringLiteral("journal-"), QStringLiteral("-"))).fileName();
     std::vector<Abandoned> abandoned;
-    for (const QString &name : fileio::filesIn(ownInfo.path(), prefix, QStringLiteral(".msg"))) {
-        const QString path = ownInfo.path() + u'/' + name;
-        auto lock = fileio::tryLockFile(lockNameOf(path));
-        if (!lock)
-            continue; // its copy is still running
-        abandoned.push_back({path, fileio::modifiedAt(path).value_or(0), std::move(lock)});
+    for (const QString &folder : journalFolders()) {
+        const QString prefix = QFileInfo(stateFileIn(folder, m_name, QStringLiteral("journal-"), QStringLiteral("-"))).fileName();
+        for (const QString &name : fileio::filesIn(folder, prefix, QStringLiteral(".msg"))) {
+            const QString path = folder + u'/' + name;
+            auto lock = fileio::tryLockFile(lockNameOf(path));
+            if (!lock)
+                continue; // its copy is still running
+            abandoned.push_back({path, fileio::modifiedAt(path).value_or(0), std::move(lock)});
+        }
     }
     // Newest first: the newest text that differs from what is shown is shown; every older
     // one goes to the backup at once, so that none of them comes back at a later start.
@@ -300,12 +301,61 @@ bool MessageStore::save(const QString &text)
 
 bool MessageStore::writeJournal(const QString &text)
 {
+    const QByteArray bytes = encodeMessage(text, TextEncoding::Utf8);
+    const QStringList folders = journalFolders();
+    // From the folder in use on: one that failed (not writable, full) is left for the next.
+    for (qsizetype i = qMax(folders.indexOf(m_journalFolder), qsizetype(0)); i < folders.size(); ++i) {
+        const QString before = m_journalFolder;
+        std::unique_ptr<fileio::Lock> beforeLock;
+        if (folders.at(i) != m_journalFolder) {
+            beforeLock = std::move(m_journalLock);
+            m_journalFolder = folders.at(i);
+        }
+        if (!writeOwnJournal(bytes))
+            continue;
+        if (beforeLock) { // what the folder that failed holds of it is out of date now
+            const QString old = stateFileIn(before, m_name, QStringLiteral("journal-"), journalTail());
+            QFile::remove(old);
+            QFile::remove(lockNameOf(old));
+        }
+        const QString stateFolder = fileio::stateFolder();
+        if (m_journalFolder != stateFolder && !std::exchange(m_toldWhereJournalIs, true)) {
+            const QString why = stateFolder.isEmpty() ? QStringLiteral("there is no state folder (HOME is not set)")
+                                                      : QStringLiteral("the state folder %1 cannot be used").arg(stateFolder);
+            qWarning("quillo: typed text is kept in %s until it is saved: %s", qPrintable(m_journalFolder), qPrintable(why));
+        }
+        return true;
+    }
+    m_journalFolder = folders.value(0); // tried afresh the next time
+    if (!std::exchange(m_toldJournalFailed, true))
+        qWarning("quillo: typed text is not protected from a crash: no folder can keep it until it is saved");
+    return false;
+}
+
+bool MessageStore::writeOwnJournal(const QByteArray &bytes)
+{
     const QString own = journalName();
     if (own.isEmpty() || !fileio::makePrivateFolder(QFileInfo(own).path()))
         return false;
     if (!m_journalLock)
         m_journalLock = fileio::tryLockFile(lockNameOf(own));
-    return m_journalLock && fileio::replaceFile(own, encodeMessage(text, TextEncoding::Utf8), privateFile);
+    return m_journalLock && fileio::replaceFile(own, bytes, privateFile);
+}
+
+QStringList MessageStore::journalFolders()
+{
+    // The state folder, and where that cannot be used the runtime folder: private too, and
+    // it outlives a crash, if not the session.
+    QStringList folders;
+    for (const QString &folder : {fileio::stateFolder(), fileio::runtimeFolder()})
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    return folders;
+}
+
+QString MessageStore::journalTail()
+{
+    return QStringLiteral("-%1.msg").arg(QCoreApplication::applicationPid());
 }
 
 void MessageStore::dropJournal()

@@ -69,7 +69,10 @@ public:
     // with nothing written. A successful save drops the journal.
     bool save(const QString &text);
 
-    // Keeps text in this copy's journal, whole or not at all; false if it could not.
+    // Keeps text in this copy's journal, whole or not at all; false if it could not. The
+    // journal is in the state folder, or where that cannot be used in the runtime folder;
+    // the first time it is not, standard error gets one line saying where it is, or that
+    // typed text is not protected.
     bool writeJournal(const QString &text);
     // The text is given up on purpose: the journal goes.
     void dropJournal();
@@ -82,6 +85,9 @@ private:
     void takeRecovery(const ReadResult &file, std::optional<MessageText> &shown, MessageSource &source);
     void takeJournal(std::optional<MessageText> &shown, MessageSource &source);
     void takeTypedText(MessageText typed, std::optional<MessageText> &shown, MessageSource &source);
+    bool writeOwnJournal(const QByteArray &bytes);
+    static QStringList journalFolders();
+    static QString journalTail();
 
     QString m_name;
     TextEncoding m_encoding;
@@ -90,6 +96,9 @@ private:
     bool m_unread = false;
     std::optional<QString> m_placeholder; // shown in place of a file that could not be read
     std::unique_ptr<fileio::Lock> m_journalLock; // this copy is alive while it holds it
+    QString m_journalFolder;                     // where this copy's journal is kept
+    bool m_toldWhereJournalIs = false;
+    bool m_toldJournalFailed = false;
 };
 
 } // namespace quillo

@@ -631,6 +631,84 @@ private slots:
     }
 #endif
 
+#ifdef Q_OS_UNIX
+    // Where the state folder cannot be used, typed text is kept in the runtime folder, and
+    // standard error says so once; with neither, it says that typed text is not protected.
+    void journalWithoutAStateFolder_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("runtime");
+        QTest::newRow("the state folder is a file") << "file" << true;
+        QTest::newRow("no home and no state folder set") << "none" << true;
+        QTest::newRow("the state folder is not writable") << "read-only" << true;
+        QTest::newRow("no runtime folder either") << "file" << false;
+    }
+    void journalWithoutAStateFolder()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, runtime);
+        QTemporaryDir dir, runtimeDir;
+        // Root writes into any folder: that row runs as an ordinary user.
+        const bool asUser = state == "read-only" && geteuid() == 0;
+        if (asUser) {
+            openUp(dir);
+            openUp(runtimeDir);
+        }
+        const QString path = dir.filePath("default.msg");
+        put(path, "file");
+        const QByteArray home = qgetenv("HOME"), stateVar = qgetenv("XDG_STATE_HOME"), runtimeVar = qgetenv("XDG_RUNTIME_DIR");
+        auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            qputenv("XDG_STATE_HOME", stateVar);
+            qputenv("XDG_RUNTIME_DIR", runtimeVar);
+        });
+        if (state == "file") {
+            put(dir.filePath("state"), "not a folder");
+            qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath("state")));
+        } else if (state == "none") {
+            qunsetenv("XDG_STATE_HOME");
+            qputenv("HOME", "");
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir("state"));
+            QVERIFY(QFile::setPermissions(dir.filePath("state"), QFile::ReadOwner | QFile::ExeOwner));
+            qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath("state")));
+        }
+        if (runtime)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        const QString folder = runtimeDir.path() + "/quillo";
+        if (asUser) {
+            QVERIFY(inChild([&] {
+                {
+                    Store store(path);
+                    store.load(placeholder);
+                    if (!store.writeJournal("typed") || QFileInfo(store.journalName()).path() != folder)
+                        return false;
+                }
+                Store next(path);
+                return next.load(placeholder).text == "typed";
+            }, true));
+            return;
+        }
+        {
+            Store store(path);
+            store.load(placeholder);
+            if (runtime)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^quillo: typed text is kept in " + QRegularExpression::escape(folder) + " until it is saved"));
+            else
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^quillo: typed text is not protected from a crash"));
+            QCOMPARE(store.writeJournal("typed"), runtime);
+            QTest::failOnWarning(QRegularExpression("^quillo:")); // said once
+            QCOMPARE(store.writeJournal("typed again"), runtime);
+            QCOMPARE(QFileInfo(store.journalName()).path() == folder, runtime);
+        }
+        // That copy ended without a save: the next start finds what it typed.
+        Store next(path);
+        QCOMPARE(next.load(placeholder).text, QString(runtime ? "typed again" : "file"));
+    }
+#endif
+
     // A journal goes with a save, with the text given up on purpose, and when it holds
     // nothing the file does not.
     void journalGoes_data()
