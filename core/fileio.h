@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,11 +67,12 @@ public:
     Lock &operator=(const Lock &) = delete;
 };
 
-// The lock every copy of the program takes around replacing the message file at path:
-// on the folder that holds it (or, where that cannot be opened, on a file of the state
-// folder named by stateName). Waits up to waitMs for another copy to finish; nothing when
-// it could not be had.
-std::unique_ptr<Lock> lockForSaving(const QString &path, const QString &stateName, int waitMs);
+// The lock every copy of the user's takes around replacing a message file: on lockName, a
+// file of the user's own private folder named for the message file, so that no one else
+// can hold it. Waits up to waitMs for another copy to finish, calling whileWaiting between
+// tries (the program keeps its clock and its windows going there); nothing when it could
+// not be had.
+std::unique_ptr<Lock> lockForSaving(const QString &lockName, int waitMs, const std::function<void()> &whileWaiting);
 
 // A lock on the file at path (made when missing), without waiting: nothing when another
 // running process holds it. A process holds one as long as it runs, so that others can

@@ -61,7 +61,7 @@ private:
 };
 
 // Takes the lock on fd, waiting up to waitMs; closes fd when it could not be had.
-std::unique_ptr<Lock> lockDescriptor(int fd, int waitMs)
+std::unique_ptr<Lock> lockDescriptor(int fd, int waitMs, const std::function<void()> &whileWaiting = {})
 {
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
@@ -69,7 +69,10 @@ std::unique_ptr<Lock> lockDescriptor(int fd, int waitMs)
             return std::make_unique<FileLock>(fd);
         if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
             break;
-        QThread::msleep(10);
+        if (whileWaiting)
+            whileWaiting();
+        else
+            QThread::msleep(10);
     }
     ::close(fd);
     return nullptr;
@@ -226,21 +229,12 @@ QStringList filesIn(const QString &folder, const QString &prefix, const QString 
                                   QDir::Name);
 }
 
-std::unique_ptr<Lock> lockForSaving(const QString &path, const QString &stateName, int waitMs)
+std::unique_ptr<Lock> lockForSaving(const QString &lockName, int waitMs, const std::function<void()> &whileWaiting)
 {
-    // The folder that will hold the new file: where a link leads, for a link.
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    const QString folder = QFileInfo(canonical.isEmpty() ? info.absoluteFilePath() : canonical).absolutePath();
-    int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        if (stateName.isEmpty() || !makePrivateFolder(QFileInfo(stateName).absolutePath()))
-            return nullptr;
-        fd = openLockFile(stateName);
-        if (fd < 0)
-            return nullptr;
-    }
-    return lockDescriptor(fd, waitMs);
+    if (!makePrivateFolder(QFileInfo(lockName).absolutePath()))
+        return nullptr;
+    const int fd = openLockFile(lockName);
+    return fd < 0 ? nullptr : lockDescriptor(fd, waitMs, whileWaiting);
 }
 
 std::unique_ptr<Lock> tryLockFile(const QString &path)

@@ -1,5 +1,6 @@
 #include "fileio.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -134,10 +135,17 @@ QStringList filesIn(const QString &folder, const QString &prefix, const QString 
     return QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-std::unique_ptr<Lock> lockForSaving(const QString &, const QString &stateName, int waitMs)
+std::unique_ptr<Lock> lockForSaving(const QString &lockName, int waitMs, const std::function<void()> &whileWaiting)
 {
-    // Windows cannot lock a folder: every copy locks the same file of the state folder.
-    return stateName.isEmpty() ? nullptr : lockFile(stateName, waitMs);
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (auto lock = lockFile(lockName, 0))
+            return lock;
+        if (deadline.hasExpired())
+            return nullptr;
+        if (whileWaiting)
+            whileWaiting();
+    }
 }
 
 std::unique_ptr<Lock> tryLockFile(const QString &path)

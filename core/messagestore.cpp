@@ -5,7 +5,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -18,7 +20,16 @@ namespace {
 constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Blake2b_256;
 
 // How long a save waits for another copy's save of the same file to finish.
-constexpr int saveWaitMs = 10000;
+constexpr int saveWaitMs = 5000;
+
+// Between tries for the save lock the program goes on: its clock ticks, its windows
+// repaint. Keys and clicks wait, so that no second save starts in the middle of this one.
+void keepRunning()
+{
+    QEventLoop pause;
+    QTimer::singleShot(20, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 QByteArray digest(const QByteArray &bytes)
 {
@@ -270,12 +281,20 @@ bool MessageStore::save(const QString &text)
     // Where the text no longer fits the file's own encoding (Windows-1252 bytes that would
     // read back as UTF-8), the file changes encoding, and its old bytes are kept first.
     const TextEncoding written = encodingOfSaved(bytes, m_encoding);
-    // Another copy's save in between would otherwise go unseen and unkept.
-    const std::unique_ptr<fileio::Lock> lock
-        = fileio::lockForSaving(m_name, stateFileFor(m_name, QStringLiteral("lock-"), QStringLiteral(".lock")),
-                                saveWaitMs);
-    if (!lock)
-        return false;
+    // Another copy's save in between would otherwise go unseen and unkept. The lock is a
+    // file of the user's own: nobody else can hold up a save. Without a folder for it, the
+    // save goes ahead unlocked rather than not at all.
+    m_waitedInVain = false;
+    std::unique_ptr<fileio::Lock> lock;
+    const QStringList folders = journalFolders();
+    if (!folders.isEmpty()) {
+        const QString lockName = stateFileIn(folders.first(), m_name, QStringLiteral("lock-"), QStringLiteral(".lock"));
+        lock = fileio::lockForSaving(lockName, saveWaitMs, keepRunning);
+        if (!lock && QFileInfo::exists(lockName)) {
+            m_waitedInVain = true; // another copy of the user's is saving this file
+            return false;
+        }
+    }
     if (QFileInfo::exists(m_name)) {
         const std::optional<QByteArray> now = digestOfFile(m_name);
         // Bytes nobody can read cannot be kept either; unreadable files are only replaced

@@ -69,6 +69,10 @@ public:
     // with nothing written. A successful save drops the journal.
     bool save(const QString &text);
 
+    // Whether the last save failed because another copy of the user's held the save lock
+    // of this file for longer than a save waits (a few seconds).
+    bool lastSaveWaitedInVain() const { return m_waitedInVain; }
+
     // Keeps text in this copy's journal, whole or not at all; false if it could not. The
     // journal is in the state folder, or where that cannot be used in the runtime folder;
     // the first time it is not, standard error gets one line saying where it is, or that
@@ -99,6 +103,7 @@ private:
     QString m_journalFolder;                     // where this copy's journal is kept
     bool m_toldWhereJournalIs = false;
     bool m_toldJournalFailed = false;
+    bool m_waitedInVain = false;
 };
 
 } // namespace quillo

@@ -2,9 +2,9 @@
 
 namespace quillo {
 
-void showErrorBox(QWidget *owner, const QString &text, platform::MessageIcon icon)
+void showErrorBox(QWidget *owner, const QString &text, platform::MessageIcon icon, const QString &detail)
 {
-    platform::showMessageBox({owner, text, QStringLiteral("Error!"), icon});
+    platform::showMessageBox({owner, text, QStringLiteral("Error!"), icon, detail});
 }
 
 } // namespace quillo

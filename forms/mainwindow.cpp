@@ -422,7 +422,11 @@ bool MainWindow::saveMessage()
         keepTypedText();
     const bool saved = m_messageStore.save(messageText());
     if (!saved) {
-        quillo::showErrorBox(this, QStringLiteral("Cannot save config file..."));
+        const QString why = m_messageStore.lastSaveWaitedInVain()
+                                ? QStringLiteral("Another copy of Quillo is saving this message. Your text is still here:"
+                                                 " press F4 again in a moment.")
+                                : QString();
+        quillo::showErrorBox(this, QStringLiteral("Cannot save config file..."), platform::MessageIcon::None, why);
     }
     return saved;
 }

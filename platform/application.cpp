@@ -225,7 +225,7 @@ void Application::showException(const std::exception_ptr &error)
     } catch (...) {
         // Anything that is no standard exception carries no text we could show.
     }
-    showMessageBox({m_barButton, exceptionDisplayText(message), m_title, MessageIcon::Error});
+    showMessageBox({m_barButton, exceptionDisplayText(message), m_title, MessageIcon::Error, {}});
 }
 
 void Application::setCaretRest(int ms)

@@ -21,6 +21,8 @@ public:
           m_centreOnScreen(centreOnScreen)
     {
         setTextFormat(Qt::PlainText);
+        if (!request.detail.isEmpty())
+            setInformativeText(request.detail.toHtmlEscaped());
         setWindowModality(Qt::WindowModal);
     }
 

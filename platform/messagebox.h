@@ -16,6 +16,7 @@ struct MessageBoxRequest {
     QString text;
     QString caption;
     MessageIcon icon = MessageIcon::None;
+    QString detail; // why, under the text where there is more to say
 };
 
 // Shows a modal message box with only an OK button.

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -48,6 +51,15 @@ bool awaitByte(int fd)
     return read(fd, &byte, 1) == 1;
 }
 #endif
+
+// What a copy leaves in the state folder besides the save lock of each message file, which
+// stays: removing a lock file others may be waiting on would let two copies hold it.
+QStringList leftOver(const QString &folder)
+{
+    QStringList names = entries(folder);
+    names.removeIf([](const QString &name) { return name.startsWith("lock-") && name.endsWith(".lock"); });
+    return names;
+}
 
 } // namespace
 
@@ -346,6 +358,73 @@ private slots:
         }, true));
     }
 
+#ifdef Q_OS_UNIX
+    // Copies of one user save one at a time under a lock of the user's own: a neighbour who
+    // holds a lock on the message's folder (anyone who may read it can) holds up nothing,
+    // while another copy's save makes this one wait, with the program going on meanwhile,
+    // and then say why it did not save.
+    void saveLock_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a neighbour locks the folder") << "folder" << true;
+        QTest::newRow("another copy of the user's is saving") << "own" << false;
+    }
+    void saveLock()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        openUp(dir);
+        const QString path = dir.filePath("default.msg");
+        put(path, "before");
+        Store store(path);
+        store.load(placeholder);
+        QVERIFY(quillo::fileio::makePrivateFolder(stateHome.path() + "/quillo"));
+        const QString target = held == "folder"
+                                   ? dir.path()
+                                   : quillo::stateFileIn(stateHome.path() + "/quillo", path, "lock-", ".lock");
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            // The neighbour is another user; the other copy is this one's user.
+            if (held == "folder" && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            const int fd = open(QFile::encodeName(target).constData(), held == "folder" ? O_RDONLY : O_RDWR | O_CREAT, 0600);
+            const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
+            [[maybe_unused]] const ssize_t n = write(ready[1], locked ? "y" : "n", 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = 0;
+        QCOMPARE(read(ready[0], &answer, 1), 1);
+        close(ready[0]);
+        auto release = qScopeGuard([&] {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+        });
+        QCOMPARE(answer, 'y');
+        // The clock of the program: it ticks while the save waits.
+        int ticks = 0;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+        clock.start(100);
+        QCOMPARE(store.save("after"), saved);
+        QCOMPARE(store.lastSaveWaitedInVain(), !saved);
+        QCOMPARE(bytesOf(path), saved ? QByteArray("after") : QByteArray("before"));
+        if (saved)
+            return;
+        QVERIFY2(ticks >= 10, qPrintable(QString("%1 ticks while the save waited").arg(ticks)));
+        release.dismiss();
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        QVERIFY(store.save("after"));
+        QVERIFY(!store.lastSaveWaitedInVain());
+    }
+#endif
+
     // Two copies that load the same text and save at the same moment, many times over:
     // they save one at a time, so one text ends in the file and the other in the backup.
     void twoCopiesSavingAtOnceKeepBothTexts()
@@ -552,7 +631,7 @@ private slots:
         QVERIFY(next.save(loaded.text));
         QCOMPARE(bytesOf(path), QByteArray("typed\r\nbut never saved"));
         QCOMPARE(bytesOf(path + ".bak"), QByteArray("start"));
-        QCOMPARE(entries(stateHome.path() + "/quillo"), QStringList());
+        QCOMPARE(leftOver(stateHome.path() + "/quillo"), QStringList());
     }
 
     // Copies that ended together leave a journal each: the newest text that differs from
@@ -739,7 +818,7 @@ private slots:
         }, false));
         Store next(path);
         QCOMPARE(next.load(placeholder).source, MessageSource::File);
-        QCOMPARE(entries(stateHome.path() + "/quillo"), QStringList());
+        QCOMPARE(leftOver(stateHome.path() + "/quillo"), QStringList());
     }
 
     // Every save path killed at moments spread over it: whatever the moment, the text being

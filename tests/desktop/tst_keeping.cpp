@@ -173,7 +173,10 @@ private slots:
             return;
         QCOMPARE(quillo.file("default.msg"), QByteArray("start typed words"));
         QCOMPARE(quillo.file("default.msg.bak"), QByteArray("start"));
-        QCOMPARE(QDir(stateHome.path() + "/quillo").entryList(QDir::Files), QStringList());
+        // Nothing is left but the save lock of the message file, which stays for the next save.
+        QStringList left = QDir(stateHome.path() + "/quillo").entryList(QDir::Files);
+        left.removeIf([](const QString &name) { return name.startsWith("lock-"); });
+        QCOMPARE(left, QStringList());
     }
 
     // The system's request to end is honoured whatever is on the screen: the box of a

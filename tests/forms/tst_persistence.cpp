@@ -7,6 +7,8 @@
 #include <QTextDocument>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,6 +173,35 @@ private slots:
         if (backedUp)
             QCOMPARE(f->readFile("default.msg.bak"), file);
     }
+
+#ifdef Q_OS_UNIX
+    // Another copy of the user's saving the same message for longer than a save waits: the
+    // box says why, and the text stays.
+    void saveWhileAnotherCopySaves()
+    {
+        f->start("before");
+        const QString lockName = quillo::stateFileIn(f->state.path() + "/quillo", "default.msg", "lock-", ".lock");
+        QVERIFY(QDir().mkpath(QFileInfo(lockName).path()));
+        const int fd = open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        bool held = true;
+        auto unlock = qScopeGuard([&] {
+            if (std::exchange(held, false))
+                close(fd);
+        });
+        // Another open file description, as another process has: flock() tells them apart.
+        QCOMPARE(flock(fd, LOCK_EX), 0);
+        typeAtTheEnd(*f, " typed");
+        failToCloseWithF4(*f);
+        QVERIFY2(f->boxes.shown.constLast().detail.contains("Another copy of Quillo is saving"),
+                 qPrintable(f->boxes.shown.constLast().detail));
+        QCOMPARE(f->readFile("default.msg"), QByteArray("before"));
+        close(fd);
+        held = false;
+        closeWithF4(*f);
+        QCOMPARE(f->readFile("default.msg"), QByteArray("before typed"));
+    }
+#endif
 
     // What a save writes, the next start can read: typing past the size a start reads is
     // refused with the box, and the text stays in the window.
