@@ -7,7 +7,7 @@
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -26,9 +26,10 @@ constexpr int saveWaitMs = 5000;
 // repaint. Keys and clicks wait, so that no second save starts in the middle of this one.
 void keepRunning()
 {
-    QEventLoop pause;
-    QTimer::singleShot(20, &pause, &QEventLoop::quit);
-    pause.exec(QEventLoop::ExcludeUserInputEvents);
+    // Not a nested event loop: one asked to end (the program is ending) would return at once
+    // and leave a busy wait behind.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(10);
 }
 
 QByteArray digest(const QByteArray &bytes)
