@@ -31,7 +31,7 @@ public:
     void saveAndQuit();       // F4, Exit button: closes the window (saves, then ends)
     void quitWithoutSaving(); // tray menu Exit: ends the program without saving
     void openHelp();          // F1, help menu Help: opens the help page
-    void showHelpMenu();      // About button: pops up the help menu beside it
+    void showHelpMenu();      // About button, Menu key, Shift+F10: pops up the help menu beside it
     void showAbout();         // help menu About: asks for the About box
     void loadMessage();       // construction: loads the message file into the editor
     bool saveMessage();       // closing: saves the editor into the message file; false if not
