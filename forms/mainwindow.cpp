@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -76,6 +78,11 @@ void MainWindow::setUpControls()
 {
     ui->helpButton->setToolTip(QStringLiteral("About"));
     ui->messageEdit->setFont(platform::monospaceFont(QStringLiteral("Courier")));
+    platform::alignParagraphsByDirection(ui->messageEdit);
+    // The editor's own menu carries the help menu's entries too (see createActions()).
+    ui->messageEdit->installEventFilter(this);
+    ui->messageEdit->viewport()->installEventFilter(this);
+    ui->filesButton->setRightToLeftReading(true);
     applyPickerColours();
     applyButtonPictures();
     m_pickerPlace = ui->timePicker->geometry();
@@ -219,6 +226,11 @@ void MainWindow::createActions()
     connect(ui->hideButton, &QToolButton::clicked, m_hideAction, &QAction::trigger);
     connect(ui->filesButton, &QToolButton::clicked, m_chooseFilesAction, &QAction::trigger);
     connect(ui->helpButton, &QToolButton::clicked, this, &MainWindow::showHelpMenu);
+    // The keys stay the window's: assistive tools learn them from the buttons.
+    ui->exitButton->setKeyBinding(m_exitAction->shortcut());
+    ui->hideButton->setKeyBinding(m_hideAction->shortcut());
+    ui->filesButton->setKeyBinding(m_chooseFilesAction->shortcut());
+    ui->helpButton->setKeyBinding(m_helpAction->shortcut());
     connect(ui->helpButton, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         m_helpMenu->popup(ui->helpButton->mapToGlobal(pos));
     });
@@ -227,6 +239,68 @@ void MainWindow::createActions()
     m_helpMenu->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
     m_aboutAction = m_helpMenu->addAction(QStringLiteral("About"), this, &MainWindow::showAbout);
     m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
+
+    // Shift+F10 opens the focused control's menu, as the Menu key does; Qt does that for
+    // the Menu key alone.
+    m_menuKeyAction = new QAction(this);
+    m_menuKeyAction->setObjectName(QStringLiteral("menuKeyAction"));
+    m_menuKeyAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    m_menuKeyAction->setShortcutContext(Qt::WindowShortcut);
+    m_menuKeyAction->setAutoRepeat(false);
+    connect(m_menuKeyAction, &QAction::triggered, this, &MainWindow::openMenuFromKeyboard);
+    addAction(m_menuKeyAction);
+}
+
+void MainWindow::openMenuFromKeyboard()
+{
+    // Handed to the window as the platform hands it the Menu key, so that Qt finds the
+    // focused control and the caret's place the same way.
+    QWindow *window = windowHandle();
+    if (!window)
+        return;
+    const QPoint cursor = QCursor::pos();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, window->mapFromGlobal(cursor), cursor);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The Menu key (or Shift+F10) on a control without a menu of its own, the time picker:
+    // the window's menu is the help menu, where the About button opens it.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        showHelpMenu();
+        m_helpMenu->setActiveAction(m_helpAction);
+        event->accept();
+        return;
+    }
+    QWidget::contextMenuEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu
+        && (watched == ui->messageEdit || watched == ui->messageEdit->viewport())) {
+        auto *request = static_cast<QContextMenuEvent *>(event);
+        showEditorMenu(request->globalPos(), request->reason() == QContextMenuEvent::Keyboard);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::showEditorMenu(QPoint globalPos, bool byKeyboard)
+{
+    // The editor's own menu, then the help menu's entries: from the editor too the
+    // keyboard reaches the help page and the About box.
+    QPlainTextEdit *editor = ui->messageEdit;
+    QMenu *menu = editor->createStandardContextMenu(editor->viewport()->mapFromGlobal(globalPos));
+    menu->setObjectName(QStringLiteral("editorMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(m_helpAction);
+    menu->addAction(m_aboutAction);
+    menu->popup(globalPos);
+    if (byKeyboard && !menu->actions().isEmpty())
+        menu->setActiveAction(menu->actions().constFirst());
 }
 
 void MainWindow::shareKeysWith(QWidget *window)

@@ -31,7 +31,7 @@ public:
     void saveAndQuit();       // F4, Exit button: closes the window (saves, then ends)
     void quitWithoutSaving(); // tray menu Exit: ends the program without saving
     void openHelp();          // F1, help menu Help: opens the help page
-    void showHelpMenu();      // About button: pops up the help menu beside it
+    void showHelpMenu();      // About button, Menu key, Shift+F10: pops up the help menu beside it
     void showAbout();         // help menu About: asks for the About box
     void loadMessage();       // construction: loads the message file into the editor
     bool saveMessage();       // closing: saves the editor into the message file; false if not
@@ -59,6 +59,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -69,6 +71,8 @@ private:
     void createMenus();
     void createActions();
     void startTrayAnimation();
+    void openMenuFromKeyboard();
+    void showEditorMenu(QPoint globalPos, bool byKeyboard);
 
     void applyTimeSettings();
     void applyPickerColours();
@@ -98,6 +102,7 @@ private:
     QAction *m_trayExitAction = nullptr;
     QMenu *m_helpMenu = nullptr; // the help menu
     QAction *m_aboutAction = nullptr;
+    QAction *m_menuKeyAction = nullptr; // Shift+F10: the focused control's menu
 
     // The commands with keys, shared with the message window.
     QAction *m_hideAction = nullptr;

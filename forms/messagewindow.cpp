@@ -37,6 +37,7 @@ MessageWindow::MessageWindow(QWidget *owner)
     ui->messageView->document()->setDocumentMargin(1);
     // Shown, never edited: nothing to undo, and a large text is not kept twice for it.
     ui->messageView->setUndoRedoEnabled(false);
+    platform::alignParagraphsByDirection(ui->messageView);
 
     ui->okButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
     connect(ui->okButton, &QPushButton::clicked, this, &MessageWindow::dismiss);

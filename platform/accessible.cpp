@@ -1,6 +1,7 @@
 #include "accessible.h"
 
 #include "barbutton.h"
+#include "buttonaccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -65,6 +66,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 void installAccessibility()
 {
     QAccessible::installFactory(factory);
+    QAccessible::installFactory(speedButtonAccessible);
 }
 
 } // namespace quillo::platform

@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPlainTextDocumentLayout>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace quillo::platform {
 
@@ -42,7 +46,61 @@ void settleWidth(QPlainTextEdit *editor)
     }
 }
 
+// Qt's layout for plain text gives every paragraph the document's one alignment. This one
+// turns it for each right-to-left paragraph as it is laid out, which Qt does on the way to
+// every paragraph's place: before it is drawn, hit or given the caret.
+class DirectionalLayout final : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override
+    {
+        const QRectF place = QPlainTextDocumentLayout::blockBoundingRect(block);
+        if (block.isValid())
+            align(block);
+        return place;
+    }
+
+private:
+    void align(const QTextBlock &block) const
+    {
+        QTextLayout *layout = block.layout();
+        QTextOption option = document()->defaultTextOption();
+        if (block.textDirection() == Qt::RightToLeft && fits(layout))
+            option.setAlignment(QStyle::visualAlignment(Qt::RightToLeft, option.alignment()));
+        // Only the place of the lines changes: they need no new layout.
+        if (layout->textOption().alignment() != option.alignment())
+            layout->setTextOption(option);
+    }
+
+    // A line wider than the editor (no word wrap) stays at the left edge, where sideways
+    // scrolling reaches all of it; from the right edge it would run out of reach.
+    static bool fits(const QTextLayout *layout)
+    {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.naturalTextWidth() > line.width())
+                return false;
+        }
+        return true;
+    }
+};
+
 } // namespace
+
+void alignParagraphsByDirection(QPlainTextEdit *editor)
+{
+    QTextDocument *document = editor->document();
+    if (dynamic_cast<DirectionalLayout *>(document->documentLayout()))
+        return;
+    // The editor follows the document's change of layout; the new one learns the width
+    // from the editor's next resize, which comes now where the editor is already laid out.
+    document->setDocumentLayout(new DirectionalLayout(document));
+    if (!editor->viewport()->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(editor->size(), editor->size());
+        QCoreApplication::sendEvent(editor, &resize);
+    }
+}
 
 void setWholeText(QPlainTextEdit *editor, QString text)
 {

@@ -34,6 +34,12 @@ private:
     QTimer m_next;
 };
 
+// Aligns and orders each paragraph of a plain-text editor by its own direction, as the
+// first strong character in it says: a Hebrew or Arabic paragraph starts at the right
+// edge, any other stays where it is. Qt's plain-text editor orders a paragraph by its
+// direction already, but puts every one at the left edge.
+void alignParagraphsByDirection(QPlainTextEdit *editor);
+
 // Empties an editor and gives the memory its text took back to the system.
 void dropWholeText(QPlainTextEdit *editor);
 

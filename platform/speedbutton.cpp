@@ -1,5 +1,6 @@
 #include "speedbutton.h"
 
+#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -12,6 +13,18 @@ SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIconSize(QSize(16, 16));
+}
+
+bool SpeedButton::isMirrored() const
+{
+    return m_rightToLeftReading && locale().textDirection() == Qt::RightToLeft;
+}
+
+void SpeedButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        update();
+    QToolButton::changeEvent(event);
 }
 
 void SpeedButton::paintEvent(QPaintEvent *event)
@@ -29,7 +42,7 @@ void SpeedButton::paintEvent(QPaintEvent *event)
 
     const QRect area = rect().adjusted(m_margin, 0, -m_margin, 0);
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const bool mirrored = isMirrored();
     QRect textRect(0, 0, textWidth, height());
     if (mirrored)
         textRect.moveLeft(area.left());

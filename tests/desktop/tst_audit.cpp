@@ -167,6 +167,48 @@ private slots:
         QVERIFY(quillo.shows(main));
     }
 
+    void keyboardReachesTheAboutBox_data()
+    {
+        QTest::addColumn<bool>("inEditor");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("closeWith");
+        QTest::newRow("the Menu key in the time picker, Return on OK") << false << "Menu" << "Return";
+        QTest::newRow("Shift+F10 in the time picker, Escape") << false << "shift+F10" << "Escape";
+        QTest::newRow("the Menu key in the message editor, Escape") << true << "Menu" << "Escape";
+        QTest::newRow("Shift+F10 in the message editor, Return on OK") << true << "shift+F10" << "Return";
+    }
+    // No mouse: the menu key opens the help menu (in the editor, its own menu that ends in
+    // the help menu's entries), Up goes round to About, Return opens the About box, whose
+    // OK has the focus and answers Return and Escape alike.
+    void keyboardReachesTheAboutBox()
+    {
+        QFETCH(bool, inEditor);
+        QFETCH(QString, key);
+        QFETCH(QString, closeWith);
+        Program quillo(*display, "Call the dentist");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        if (inEditor)
+            display->key("Tab");
+        const QStringList before = display->visibleWindowsOf(quillo.pid());
+        display->key(key);
+        const QString menu = newWindow(quillo, before);
+        QVERIFY2(!menu.isEmpty(), "no menu came up");
+        if (!inEditor) // where the About button puts it
+            QCOMPARE(display->geometry(menu).topLeft(), display->frameOf(main).topLeft() + QPoint(378, 35));
+        display->key("Up");
+        display->key("Return");
+        const QString about = quillo.windowNamed("About");
+        QVERIFY2(!about.isEmpty(), "the About box did not come up");
+        QVERIFY(waitFor([&] { return !quillo.shows(menu); }));
+        display->key("Tab"); // OK is all there is to go to
+        display->key(closeWith);
+        QVERIFY2(waitFor([&] { return !quillo.shows(about); }), "the About box stayed");
+        QVERIFY(quillo.shows(main));
+        QVERIFY(!quillo.finished(0));
+    }
+
     // While the message file's box is up at the first start, and while the save box is up
     // at the end, the taskbar lists the program once, as "Quillo".
     void startAndSaveBoxesStayUnderTheTaskbarEntry()
