@@ -407,24 +407,36 @@ private slots:
         if (setting == "Xft.dpi") // what xrdb, or GNOME's settings daemon for its large text, sets
             QCOMPARE(small.run("xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
                                          "Xft.dpi:\t144\n"}).first, 0);
-        QTemporaryDir config;
-        if (setting == "qt6ct") {
-            QDir().mkpath(config.filePath("qt6ct"));
-            QFile conf(config.filePath("qt6ct/qt6ct.conf"));
-            QVERIFY(conf.open(QIODevice::WriteOnly));
-            conf.write("[Fonts]\ngeneral=\"DejaVu Sans,16,-1,5,50,0,0,0,0,0\"\n");
-        }
+        // A desktop configuration whose web browser writes down the scale it was given.
+        QTemporaryDir xdg;
+        const QString config = xdg.filePath("config"), data = xdg.filePath("data"), log = xdg.filePath("scale.log");
+        QVERIFY(QDir().mkpath(config + "/qt6ct") && QDir().mkpath(data + "/applications"));
+        auto write = [](const QString &path, const QString &text) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+        };
+        const QString browser = xdg.filePath("browser.sh");
+        QVERIFY(write(browser, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${QT_SCALE_FACTOR-unset}\" >> '%1'\n").arg(log)));
+        QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(write(data + "/applications/quillo-browser.desktop",
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\nExec=%1 %f\nMimeType=text/html;\n").arg(browser)));
+        QVERIFY(write(config + "/mimeapps.list", "[Default Applications]\ntext/html=quillo-browser.desktop\n"));
+        if (setting == "qt6ct")
+            QVERIFY(write(config + "/qt6ct/qt6ct.conf", "[Fonts]\ngeneral=\"DejaVu Sans,16,-1,5,50,0,0,0,0,0\"\n"));
         QStringList lines;
         for (int i = 1; i <= 12; ++i)
             lines << QStringLiteral("Line %1 of a message that is long enough to wrap").arg(i);
         Program quillo(small, lines.join("\r\n").toUtf8(), true, [&](QProcessEnvironment &env) {
             if (setting.startsWith("QT_SCALE_FACTOR="))
                 env.insert("QT_SCALE_FACTOR", setting.section('=', 1));
-            if (setting == "qt6ct") {
+            if (setting == "qt6ct")
                 env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
-                env.insert("XDG_CONFIG_HOME", config.path());
-            }
+            env.insert("XDG_CONFIG_HOME", config);
+            env.insert("XDG_DATA_HOME", data);
+            env.insert("XDG_DATA_DIRS", data + ":/usr/share");
         });
+        QVERIFY(QDir(quillo.dir()).mkdir("help") && write(quillo.dir() + "/help/index.html",
+                                                              "<!DOCTYPE html>\n<html><head><title>Help</title></head><body></body></html>\n"));
         // What the panel leaves: the window manager's work area.
         const QStringList work = small.output("xprop", {"-root", "_NET_WORKAREA"}).section('=', 1).split(',');
         QVERIFY(work.size() >= 4);
@@ -481,6 +493,16 @@ private slots:
         small.clickOnce(box.topLeft() + scaled(111 + 37, 180 + 12));
         QVERIFY2(waitFor([&] { return !quillo.shows(about); }), "OK did not close the About box");
         QVERIFY(quillo.shows(main));
+
+        // The help page's browser gets the user's own scale setting, not the program's.
+        small.activate(main);
+        small.key("F1");
+        QFile scales(log);
+        QVERIFY2(waitFor([&] { return scales.exists(); }, 8000), "the help page was not opened");
+        QThread::msleep(200);
+        QVERIFY(scales.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(scales.readAll()).trimmed(),
+                 setting.startsWith("QT_SCALE_FACTOR=") ? setting.section('=', 1) : QStringLiteral("unset"));
     }
 };
 
