@@ -5,6 +5,9 @@
 int main(int argc, char **argv)
 {
     quillo::platform::native::tuneAllocator();
-    quillo::platform::Application app(argc, argv);
-    return quillo::run(app);
+    // The message window is the widest of the windows, and the About box with a caption bar
+    // over its 213 pixels the tallest.
+    const std::unique_ptr<quillo::platform::Application> app =
+        quillo::platform::Application::create(argc, argv, QSize(527, 245));
+    return quillo::run(*app);
 }

@@ -1,6 +1,7 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillo {
 
@@ -23,6 +24,37 @@ QPoint screenCentre(const QRect &screen, QSize frame)
 {
     return {screen.x() + (screen.width() - frame.width()) / 2,
             screen.y() + (screen.height() - frame.height()) / 2};
+}
+
+QPoint keptInside(QPoint place, QSize frame, const QRect &area)
+{
+    auto along = [](int at, int length, int start, int room) {
+        if (length >= room)
+            return start;
+        return std::clamp(at, start, start + room - length);
+    };
+    return {along(place.x(), frame.width(), area.x(), area.width()),
+            along(place.y(), frame.height(), area.y(), area.height())};
+}
+
+qreal fontScale(qreal pointSize)
+{
+    constexpr qreal normal = 11;
+    if (pointSize <= normal)
+        return 1;
+    // Quarter steps keep the pictures and the lines of the frames on whole pixels more often.
+    return std::round(pointSize / normal * 4) / 4;
+}
+
+qreal fittingScale(qreal wanted, QSize window, QSize available)
+{
+    if (window.isEmpty() || available.isEmpty())
+        return wanted;
+    const qreal largest = std::min(qreal(available.width()) / window.width(),
+                                   qreal(available.height()) / window.height());
+    if (wanted <= largest)
+        return wanted;
+    return std::max(std::min(wanted, qreal(1)), std::floor(largest * 8) / 8);
 }
 
 QPoint trayMenuPoint(QPoint point, const QRect &icon, QSize menu, const QRect &screen)

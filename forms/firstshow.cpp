@@ -36,12 +36,17 @@ private:
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
-        if (m_centring == Centring::OnDesktop)
-            window->move(desktopCentre(screen->virtualGeometry().size(), window->size(),
-                                       screen->geometry().topLeft()));
-        else
-            platform::moveFrameTo(window, screenCentre(screen->geometry(),
-                                                       platform::frameGeometry(window).size()));
+        // In the middle, then moved off any panel and, where the screen is too small for
+        // the window, to the top-left corner of what the panels leave.
+        if (m_centring == Centring::OnDesktop) {
+            const QPoint centre = desktopCentre(screen->virtualGeometry().size(), window->size(),
+                                                screen->geometry().topLeft());
+            window->move(keptInside(centre, window->size(), screen->availableVirtualGeometry()));
+        } else {
+            const QSize frame = platform::frameGeometry(window).size();
+            platform::moveFrameTo(window, keptInside(screenCentre(screen->geometry(), frame), frame,
+                                                     screen->availableGeometry()));
+        }
     }
 
     Centring m_centring;

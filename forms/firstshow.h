@@ -9,7 +9,8 @@ enum class Centring {
 };
 
 // Centres the window once, as it is first shown: before it is mapped, so that no one
-// sees it anywhere else. Later showings find it where the user left it.
+// sees it anywhere else, and inside what the panels leave of the screen. Later showings
+// find it where the user left it.
 void centreOnFirstShow(QWidget *window, Centring centring);
 
 } // namespace quillo

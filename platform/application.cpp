@@ -1,4 +1,5 @@
 #include "application.h"
+#include "geometry.h"
 
 #include "accessible.h"
 #include "barbutton.h"
@@ -12,6 +13,8 @@
 #include "placekeeper.h"
 #include "taskbarentry.h"
 
+#include <QFontDatabase>
+#include <QScreen>
 #include <QWindow>
 
 namespace quillo::platform {
@@ -83,6 +86,38 @@ Application::Application(int &, char **argv)
 Application::~Application()
 {
     delete m_barButton;
+}
+
+std::unique_ptr<Application> Application::create(int &argc, char **argv, QSize largestWindow)
+{
+    auto app = std::make_unique<Application>(argc, argv);
+    const QScreen *screen = primaryScreen();
+    if (!screen)
+        return app;
+    // The device pixels a window pixel takes now: the desktop's DPI (Xft.dpi) and the
+    // user's own QT_SCALE_FACTOR are in it already.
+    const qreal current = screen->devicePixelRatio();
+    const qreal wanted = current * fontScale(QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
+    const qreal scale = fittingScale(wanted, largestWindow, (screen->availableGeometry().size().toSizeF() * current).toSize());
+    if (qFuzzyCompare(scale, current))
+        return app;
+
+    const char *variable = "QT_SCALE_FACTOR";
+    const bool given = qEnvironmentVariableIsSet(variable);
+    const QByteArray userFactor = qgetenv(variable);
+    bool ok = false;
+    qreal factor = userFactor.toDouble(&ok);
+    if (!ok || factor <= 0)
+        factor = 1;
+    app.reset();
+    qputenv(variable, QByteArray::number(factor * scale / current));
+    app = std::make_unique<Application>(argc, argv);
+    // Qt has read it; the programs the files open get the user's own setting.
+    if (given)
+        qputenv(variable, userFactor);
+    else
+        qunsetenv(variable);
+    return app;
 }
 
 void Application::setTitle(const QString &title)

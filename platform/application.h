@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
 namespace quillo::platform {
 
@@ -25,6 +26,13 @@ public:
     // so its own options (-style, -reverse, ...) cannot change the program either.
     Application(int &argc, char **argv);
     ~Application() override;
+
+    // The application, at a scale that follows a desktop font larger than usual and lets a
+    // window of `largestWindow` pixels at scale 1 fit what the panels leave of the primary
+    // screen. Qt takes its scale only as it starts, so where the scale must change the
+    // first application makes way for a second one; at the usual fonts and on screens the
+    // windows fit, the first one stays and nothing changes.
+    static std::unique_ptr<Application> create(int &argc, char **argv, QSize largestWindow);
 
     static Application *instance() { return static_cast<Application *>(QCoreApplication::instance()); }
     // The program's name towards the desktop: desktop entry, icon, window class.

@@ -66,7 +66,9 @@ public:
     // the helpers of run() too, is that user's. Its X server is XWayland, which only that
     // user may use, so the looks over our own X connection are not there: the window
     // manager's tree (windowTree()) is.
-    explicit Display(WindowManager manager, bool withPanel = true) : m_manager(manager)
+    // `screen`: the size of the X server's screen (not of sway's).
+    explicit Display(WindowManager manager, bool withPanel = true, QSize screen = QSize(1280, 800))
+        : m_manager(manager)
     {
         m_runtime.setAutoRemove(true);
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -78,7 +80,8 @@ public:
         // standard output (-displayfd 1), so runs side by side never collide.
         auto xvfb = std::make_unique<QProcess>();
         xvfb->setStandardErrorFile(QProcess::nullDevice()); // one line per display it finds taken
-        xvfb->start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24",
+        xvfb->start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
+                                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
                                              "-nolisten", "tcp"});
         if (!xvfb->waitForStarted(3000))
             return;

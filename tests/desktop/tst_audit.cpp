@@ -1,6 +1,7 @@
 // The real program as a new user meets it, where only a real X server, window manager and
 // panel show the fault: the reminder under modal windows, the taskbar entries of the
-// boxes, the way back after hiding, a dark desktop and a screen at twice the scale.
+// boxes, the way back after hiding, a dark desktop, a screen at twice the scale and a small
+// screen at larger scales and fonts.
 #include "desktop.h"
 #include "pictures.h"
 
@@ -419,6 +420,131 @@ private slots:
             QVERIFY2(waitFor([&] { return pictures::placeOf(screen(client), drawing(name)).has_value(); }), name);
         QVERIFY(display->property(main, "_NET_WM_ICON").contains("Icon (64 x 64)"));
         desktop::documentationShot(*display, 1100, "main-window-2x.png", display->frameOf(main));
+    }
+
+    void fitsASmallScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<qreal>("scale");
+        const QSize netbook(1024, 600);
+        QTest::newRow("the usual settings: as they are") << netbook << "" << 1.0;
+        QTest::newRow("QT_SCALE_FACTOR=2: as large as fits, 1.875") << netbook << "QT_SCALE_FACTOR=2" << 1.875;
+        QTest::newRow("Xft.dpi 144: half as large again") << netbook << "Xft.dpi" << 1.5;
+        QTest::newRow("a 16-point general font from qt6ct: half as large again") << netbook << "qt6ct" << 1.5;
+        QTest::newRow("a screen hardly taller than the windows: off the panel")
+            << QSize(800, 270) << "" << 1.0;
+    }
+
+    // On a small screen with a panel along the bottom, the windows grow with the desktop's
+    // scale and font, lie inside what the panel leaves (or, larger than that, start at its
+    // top-left corner), and their OK buttons take a click.
+    void fitsASmallScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, setting);
+        QFETCH(qreal, scale);
+        desktop::Display small(desktop::WindowManager::Openbox, true, screen);
+        QVERIFY(small.isValid());
+        if (setting == "Xft.dpi") // what xrdb, or GNOME's settings daemon for its large text, sets
+            QCOMPARE(small.run("xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                                         "Xft.dpi:\t144\n"}).first, 0);
+        // A desktop configuration whose web browser writes down the scale it was given.
+        QTemporaryDir xdg;
+        const QString config = xdg.filePath("config"), data = xdg.filePath("data"), log = xdg.filePath("scale.log");
+        QVERIFY(QDir().mkpath(config + "/qt6ct") && QDir().mkpath(data + "/applications"));
+        auto write = [](const QString &path, const QString &text) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+        };
+        const QString browser = xdg.filePath("browser.sh");
+        QVERIFY(write(browser, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${QT_SCALE_FACTOR-unset}\" >> '%1'\n").arg(log)));
+        QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(write(data + "/applications/quillo-browser.desktop",
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\nExec=%1 %f\nMimeType=text/html;\n").arg(browser)));
+        QVERIFY(write(config + "/mimeapps.list", "[Default Applications]\ntext/html=quillo-browser.desktop\n"));
+        if (setting == "qt6ct")
+            QVERIFY(write(config + "/qt6ct/qt6ct.conf", "[Fonts]\ngeneral=\"DejaVu Sans,16,-1,5,50,0,0,0,0,0\"\n"));
+        QStringList lines;
+        for (int i = 1; i <= 12; ++i)
+            lines << QStringLiteral("Line %1 of a message that is long enough to wrap").arg(i);
+        Program quillo(small, lines.join("\r\n").toUtf8(), true, [&](QProcessEnvironment &env) {
+            if (setting.startsWith("QT_SCALE_FACTOR="))
+                env.insert("QT_SCALE_FACTOR", setting.section('=', 1));
+            if (setting == "qt6ct")
+                env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
+            env.insert("XDG_CONFIG_HOME", config);
+            env.insert("XDG_DATA_HOME", data);
+            env.insert("XDG_DATA_DIRS", data + ":/usr/share");
+        });
+        QVERIFY(QDir(quillo.dir()).mkdir("help") && write(quillo.dir() + "/help/index.html",
+                                                              "<!DOCTYPE html>\n<html><head><title>Help</title></head><body></body></html>\n"));
+        // What the panel leaves: the window manager's work area.
+        const QStringList work = small.output("xprop", {"-root", "_NET_WORKAREA"}).section('=', 1).split(',');
+        QVERIFY(work.size() >= 4);
+        const QRect available(work[0].toInt(), work[1].toInt(), work[2].toInt(), work[3].toInt());
+        QVERIFY2(available.height() < screen.height(), "the panel takes no room");
+        // Inside the area, or at its edge along a side the window is too long for.
+        auto placedWell = [&](const QRect &r) {
+            auto along = [](int at, int length, int start, int room) {
+                return length > room ? at == start : at >= start && at + length <= start + room;
+            };
+            return along(r.x(), r.width(), available.x(), available.width())
+                && along(r.y(), r.height(), available.y(), available.height());
+        };
+        auto inside = [&](const QRect &r) {
+            return qPrintable(QStringLiteral("%1,%2 %3x%4 is not placed well in %5x%6")
+                                  .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                  .arg(available.width()).arg(available.height()));
+        };
+        auto scaled = [&](int x, int y) { return QPoint(qRound(x * scale), qRound(y * scale)); };
+
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        const QRect client = small.geometry(main);
+        QCOMPARE(client.size(), QSize(qRound(438 * scale), qRound(104 * scale)));
+        QVERIFY2(placedWell(small.frameOf(main)), inside(small.frameOf(main)));
+        if (setting == "qt6ct")
+            desktop::documentationShot(small, 1100, "main-window-large-font.png", small.frameOf(main));
+
+        small.activate(main);
+        small.type(QTime::currentTime().addSecs(5).toString("HHmmss"));
+        const QString message = quillo.windowNamed("Form2", 12000);
+        QVERIFY2(!message.isEmpty(), "the message window did not appear");
+        const QRect window = small.geometry(message);
+        QCOMPARE(window.size(), QSize(qRound(527 * scale), qRound(223 * scale)));
+        QVERIFY2(placedWell(window), inside(window));
+        const QPoint ok = window.topLeft() + scaled(1 + 450 + 37, 1 + 191 + 13);
+        QVERIFY2(waitFor([&] { return small.pixel(ok.x(), ok.y()) != "0,0,128"; }, 9000), "no OK button");
+        small.clickOnce(ok);
+        QVERIFY2(waitFor([&] { return !quillo.shows(message); }), "OK did not close the message window");
+
+        // The help button, then the help menu's last entry.
+        small.clickOnce(client.topLeft() + scaled(372, 14));
+        QThread::msleep(400);
+        small.key("Up");
+        small.key("Return");
+        const QString about = quillo.windowNamed("About");
+        QVERIFY2(!about.isEmpty(), "the About box did not come");
+        QThread::msleep(300);
+        QVERIFY2(placedWell(small.frameOf(about)), inside(small.frameOf(about)));
+        const QRect box = small.geometry(about);
+        // Qt rounds a fractional scale's edges one way or the other.
+        QVERIFY2(qAbs(box.width() - 298 * scale) < 1.5 && qAbs(box.height() - 213 * scale) < 1.5,
+                 qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+        small.clickOnce(box.topLeft() + scaled(111 + 37, 180 + 12));
+        QVERIFY2(waitFor([&] { return !quillo.shows(about); }), "OK did not close the About box");
+        QVERIFY(quillo.shows(main));
+
+        // The help page's browser gets the user's own scale setting, not the program's.
+        small.activate(main);
+        small.key("F1");
+        QFile scales(log);
+        QVERIFY2(waitFor([&] { return scales.exists(); }, 8000), "the help page was not opened");
+        QThread::msleep(200);
+        QVERIFY(scales.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(scales.readAll()).trimmed(),
+                 setting.startsWith("QT_SCALE_FACTOR=") ? setting.section('=', 1) : QStringLiteral("unset"));
     }
 };
 
