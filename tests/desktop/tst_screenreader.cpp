@@ -211,14 +211,29 @@ protected:
     }
 
 private slots:
+    void messageIsSpoken_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QStringList>("spoken"); // lines said as the window comes
+        QTest::addColumn<QString>("unsaid");     // and a line that is not: a long text's first lines are said
+        QTest::newRow("a short message") << QByteArray("Call the dentist\r\nat nine\r\n")
+                                         << QStringList{"Call the dentist", "at nine"} << QString();
+        QByteArray large;
+        for (int i = 1; large.size() < 1 << 20; ++i)
+            large += "Line " + QByteArray::number(i) + " of the minutes\r\n";
+        QTest::newRow("a message of a megabyte") << large << QStringList{"Line 1 of the minutes", "Line 2 of the minutes"}
+                                                 << QString("Line 20 of the minutes");
+    }
     // As the reminder fires, the screen reader says the message, at every firing, and
     // says that OK has come once it has.
     void messageIsSpoken()
     {
+        QFETCH(QByteArray, message);
+        QFETCH(QStringList, spoken);
+        QFETCH(QString, unsaid);
         ScreenReader reader(*display);
         QVERIFY2(reader.isRunning(), qPrintable("the screen reader did not start: " + reader.failure()));
-        Program quillo(*display, "Call the dentist\r\nat nine\r\n", true,
-                       [&](QProcessEnvironment &env) { reader.prepare(env); });
+        Program quillo(*display, message, true, [&](QProcessEnvironment &env) { reader.prepare(env); });
         QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
         const QString tray = quillo.dockedTrayIcon();
@@ -233,11 +248,11 @@ private slots:
             setReminder(main, 6);
             QVERIFY2(quillo.hideWithF2(main, tray), qPrintable(round + "F2 did not hide the program"));
             const qsizetype mark = reader.mark();
-            const QString message = quillo.windowNamed("Form2", 15000);
+            const QString messageWindow = quillo.windowNamed("Form2", 15000);
             const QTime mapped = QTime::currentTime();
-            QVERIFY2(!message.isEmpty(), qPrintable(round + "the message window did not appear"));
+            QVERIFY2(!messageWindow.isEmpty(), qPrintable(round + "the message window did not appear"));
 
-            for (const QString &line : {QStringLiteral("Call the dentist"), QStringLiteral("at nine")}) {
+            for (const QString &line : std::as_const(spoken)) {
                 const auto said = reader.waitForSpeech(mark, line);
                 QVERIFY2(said, qPrintable(round + "not said: " + line + "; said: " + reader.transcript(mark)));
                 QVERIFY2(within(mapped, *said, 1000),
@@ -245,6 +260,8 @@ private slots:
                                     + mapped.toString("HH:mm:ss.zzz")));
             }
             QVERIFY2(reader.waitForSpeech(mark, "Quillo reminder"), qPrintable(round + reader.transcript(mark)));
+            if (!unsaid.isEmpty())
+                QVERIFY2(!reader.waitForSpeech(mark, unsaid, 0), qPrintable(round + "said more than the first lines"));
 
             // OK comes five seconds after the first showing, and is said; later showings find it there.
             if (firing == 1) {
@@ -254,7 +271,7 @@ private slots:
             }
             qInfo("%s", qPrintable(round + "said " + reader.transcript(mark)));
             display->key("Return");
-            QVERIFY2(waitFor([&] { return !quillo.shows(message); }), qPrintable(round + "Return did not press OK"));
+            QVERIFY2(waitFor([&] { return !quillo.shows(messageWindow); }), qPrintable(round + "Return did not press OK"));
         }
     }
 };
