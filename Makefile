@@ -23,11 +23,13 @@ RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   benchmarks' map-event watcher, trayer (a notification area of its own at a screen edge),
 #   the tiling window managers: i3, and sway with XWayland and wtype for its keyboard, and
 #   the shells of the big desktops: KDE Plasma (KWin, plasmashell with its desktop layout)
-#   and GNOME Shell with Debian's AppIndicator extension
+#   and GNOME Shell with Debian's AppIndicator extension, and the screen reader Orca that reads
+#   the message window aloud (its speech off: what it says goes to its debug log)
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
   clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 dpkg-dev \
   dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev trayer i3-wm sway xwayland wtype \
-  kwin-x11 plasma-desktop gnome-shell gnome-shell-extension-appindicator
+  kwin-x11 plasma-desktop gnome-shell gnome-shell-extension-appindicator \
+  orca
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

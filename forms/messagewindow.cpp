@@ -1,6 +1,7 @@
 #include "messagewindow.h"
 #include "ui_messagewindow.h"
 
+#include "accessible.h"
 #include "buttonface.h"
 #include "colours.h"
 #include "firstshow.h"
@@ -17,10 +18,42 @@
 
 namespace platform = quillo::platform;
 
+namespace {
+
+// What a screen reader says of a message as its window comes up: the whole of a short one,
+// the first lines of a long one (the rest is there to read in the view).
+QString firstLines(const QString &message)
+{
+    constexpr qsizetype maxLines = 8;
+    constexpr qsizetype maxChars = 600;
+    QStringList lines;
+    qsizetype from = 0;
+    qsizetype taken = 0;
+    while (from < message.size() && lines.size() < maxLines && taken < maxChars) {
+        // Looked for no further than what is said: a text of megabytes in one line is not read through.
+        const QStringView rest = QStringView(message).sliced(from, std::min(message.size() - from, maxChars - taken + 1));
+        qsizetype length = rest.indexOf(u'\n');
+        if (length < 0)
+            length = rest.size();
+        QString line = rest.first(std::min(length, maxChars - taken)).toString();
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        taken += line.size();
+        if (!line.trimmed().isEmpty())
+            lines << line;
+        from += length + 1;
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 MessageWindow::MessageWindow(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       ui(std::make_unique<Ui::MessageWindow>())
 {
+    // Before the form is built: its accessible names already ask for the window's interface.
+    platform::presentAsAlert(this, [this] { return m_spoken; });
     setFont(platform::dialogFont());
     ui->setupUi(this);
     setFixedSize(527, 223);
@@ -38,9 +71,14 @@ MessageWindow::MessageWindow(QWidget *owner)
     // Shown, never edited: nothing to undo, and a large text is not kept twice for it.
     ui->messageView->setUndoRedoEnabled(false);
     platform::alignParagraphsByDirection(ui->messageView);
+    ui->messageView->installEventFilter(this);
+    ui->messageView->viewport()->installEventFilter(this);
 
     ui->okButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
     connect(ui->okButton, &QPushButton::clicked, this, &MessageWindow::dismiss);
+    // The screen reader follows the message view, not the button: OK's coming is said.
+    m_okNotice = new platform::Notice(
+        QStringLiteral("%1 button: %2").arg(ui->okButton->text(), ui->okButton->accessibleDescription()), this);
 
     m_okDelay = new QTimer(this);
     m_okDelay->setObjectName(QStringLiteral("okDelay"));
@@ -89,7 +127,12 @@ void MessageWindow::changeEvent(QEvent *event)
 
 void MessageWindow::showMessage(const QString &message)
 {
+    m_spoken = firstLines(message);
     m_fill.start(ui->messageView, message);
+    // A screen reader reads the message from the view that has the keyboard, line by line;
+    // Tab still passes it by.
+    hideCaretUntilUsed();
+    ui->messageView->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();
@@ -104,7 +147,25 @@ void MessageWindow::startOkDelay()
 
 void MessageWindow::showOkButton()
 {
+    if (!ui->okButton->isHidden())
+        return; // the timer goes on ticking; OK came once
     ui->okButton->setVisible(true);
+    m_okNotice->show();
+}
+
+void MessageWindow::hideCaretUntilUsed()
+{
+    // The view has the keyboard for assistive tools, but looks as it did before it had:
+    // no caret until the user clicks into it or presses a key there.
+    ui->messageView->setCursorWidth(0);
+}
+
+bool MessageWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == ui->messageView && event->type() == QEvent::KeyPress)
+        || (watched == ui->messageView->viewport() && event->type() == QEvent::MouseButtonPress))
+        ui->messageView->setCursorWidth(1);
+    return QWidget::eventFilter(watched, event);
 }
 
 void MessageWindow::dismiss()
@@ -117,6 +178,7 @@ void MessageWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     // The text comes anew with every firing: a large one is not kept until then.
     if (event->isAccepted()) {
+        m_okNotice->hide(); // said once, as OK comes
         m_fill.stop();
         platform::dropWholeText(ui->messageView);
     }

@@ -34,10 +34,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void startOkDelay();
     void applyMessageColours();
+    void hideCaretUntilUsed();
 
     void onApplicationStateChanged(Qt::ApplicationState state);
 
@@ -45,4 +47,6 @@ private:
     QPointer<QWidget> m_lowerTo;
     QTimer *m_okDelay = nullptr;
     quillo::platform::BackgroundFill m_fill; // the text comes in behind the first screenful
+    QString m_spoken; // the message's first lines, what a screen reader announces
+    QWidget *m_okNotice = nullptr; // tells a screen reader that OK has come
 };

@@ -8,6 +8,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace quillo::platform {
@@ -43,6 +45,46 @@ private:
     }
 };
 
+// Kept on an alert window: what it says, and the announcement at each showing.
+class AlertWatch final : public QObject {
+public:
+    AlertWatch(QWidget *window, std::function<QString()> text) : QObject(window), m_text(std::move(text))
+    {
+        window->installEventFilter(this);
+    }
+    QString text() const { return m_text ? m_text() : QString(); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            QAccessibleEvent alert(watched, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
+        return false;
+    }
+
+private:
+    std::function<QString()> m_text;
+};
+
+// An alert window: its name is the window's own, its description what it says.
+class AlertAccessible final : public QAccessibleWidget {
+public:
+    AlertAccessible(QWidget *window, const AlertWatch *watch)
+        : QAccessibleWidget(window, QAccessible::AlertMessage), m_watch(watch)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && m_watch)
+            return m_watch->text();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    QPointer<const AlertWatch> m_watch;
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (object == qApp && className == QLatin1String(object->metaObject()->className()))
@@ -55,6 +97,13 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     // A panel that only holds controls is a panel, not a nameless frame inside the window.
     if (className == QLatin1String("QFrame") || className == QLatin1String("quillo::platform::Panel"))
         return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (dynamic_cast<Notice *>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (widget->isWindow()) {
+        for (const QObject *child : widget->children())
+            if (const auto *watch = dynamic_cast<const AlertWatch *>(child))
+                return new AlertAccessible(widget, watch);
+    }
     if (widget->isWindow() && !qobject_cast<QDialog *>(widget)
         && qobject_cast<BarButton *>(widget->parentWidget()))
         return new QAccessibleWidget(widget, QAccessible::Window);
@@ -67,6 +116,21 @@ void installAccessibility()
 {
     QAccessible::installFactory(factory);
     QAccessible::installFactory(speedButtonAccessible);
+}
+
+Notice::Notice(const QString &text, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("notice"));
+    setAccessibleName(text);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(0, 0);
+    hide();
+}
+
+void presentAsAlert(QWidget *window, std::function<QString()> text)
+{
+    new AlertWatch(window, std::move(text));
 }
 
 } // namespace quillo::platform

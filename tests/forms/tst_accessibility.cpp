@@ -1,17 +1,64 @@
 // What a screen reader learns of the windows: names, descriptions and the message text.
+#define QT_STATICPLUGIN // the event log's bridge below is built into the test
 #include "formstest.h"
 #include "ui_aboutbox.h"
 #include "ui_messagewindow.h"
 
 #include <QAccessible>
+#include <QAccessibleBridge>
+#include <QAccessibleBridgePlugin>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include <algorithm>
+
 using fakes::Fixture;
 
 namespace {
+
+// The accessibility events the program sends, by the object they are about, as an
+// assistive tool's bridge gets them: the test brings a bridge of its own (a plugin built in).
+class EventLog {
+public:
+    EventLog() { s_log = this; }
+    ~EventLog() { s_log = nullptr; }
+    static void add(QAccessibleEvent *event)
+    {
+        if (s_log)
+            s_log->m_events.append({event->object(), event->type()});
+    }
+    int count(const QObject *object, QAccessible::Event type) const
+    {
+        return int(std::count(m_events.begin(), m_events.end(), std::pair<const QObject *, QAccessible::Event>(object, type)));
+    }
+    void clear() { m_events.clear(); }
+
+private:
+    static inline EventLog *s_log = nullptr;
+    QList<std::pair<const QObject *, QAccessible::Event>> m_events;
+};
+
+class LoggingBridge final : public QAccessibleBridge {
+public:
+    void setRootObject(QAccessibleInterface *) override {}
+    void notifyAccessibilityUpdate(QAccessibleEvent *event) override { EventLog::add(event); }
+};
+
+} // namespace
+
+class LoggingBridgePlugin final : public QAccessibleBridgePlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QAccessibleBridgeFactoryInterface" FILE "accessibilitybridge.json")
+public:
+    QAccessibleBridge *create(const QString &) override { return new LoggingBridge; }
+};
+Q_IMPORT_PLUGIN(LoggingBridgePlugin)
+
+namespace {
+
 QString accessible(QWidget *w, QAccessible::Text what)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
@@ -64,11 +111,11 @@ private slots:
             names << window->text(QAccessible::Name);
         }
         QVERIFY2(names.contains("Quillo") && names.contains("Quillo reminder"), qPrintable(names.join(", ")));
-        for (QWidget *window : {static_cast<QWidget *>(f->mainWindow()), static_cast<QWidget *>(f->messageWindow())}) {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
-            QCOMPARE(iface->role(), QAccessible::Window);
-            QCOMPARE(iface->parent()->role(), QAccessible::Application);
-        }
+        for (QWidget *window : {static_cast<QWidget *>(f->mainWindow()), static_cast<QWidget *>(f->messageWindow())})
+            QCOMPARE(QAccessible::queryAccessibleInterface(window)->parent()->role(), QAccessible::Application);
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->mainWindow())->role(), QAccessible::Window);
+        // The message window is what it is to a screen reader: an alert.
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->messageWindow())->role(), QAccessible::AlertMessage);
         QCOMPARE(QAccessible::queryAccessibleInterface(f->aboutBox())->role(), QAccessible::Dialog);
         // The main window's panel is a panel, not a second, nameless frame.
         QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->mainWindow(), "panel"))->role(), QAccessible::Pane);
@@ -84,6 +131,131 @@ private slots:
         const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());
         QVERIFY2(text.contains("Call the dentist") && text.contains("at nine"), qPrintable(text));
         QVERIFY(iface->state().readOnly);
+    }
+
+    // What a screen reader announces as the reminder fires: the alert, with the message's
+    // first lines as its text, sent at every showing.
+    void firingAnnouncesTheMessage_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("a short message is said whole") << QByteArray("Call the dentist\r\nat nine")
+                                                      << QString("Call the dentist\nat nine");
+        QTest::newRow("empty lines are not said") << QByteArray("\r\nTea\r\n\r\n") << QString("Tea");
+        QByteArray many;
+        for (int i = 1; i <= 100000; ++i)
+            many += "line " + QByteArray::number(i) + "\r\n";
+        QTest::newRow("a long message: its first lines") << many << QString("line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8");
+        QTest::newRow("one very long line: its beginning") << QByteArray(100000, 'a') << QString(600, 'a');
+    }
+    void firingAnnouncesTheMessage()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, spoken);
+        EventLog log;
+        f->start(message);
+        child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
+        MessageWindow *window = f->messageWindow();
+        for (int firing = 1; firing <= 2; ++firing) {
+            log.clear();
+            f->tickAt(QTime(9, 0, 0));
+            QVERIFY(window->isVisible());
+            QCOMPARE(log.count(window, QAccessible::Alert), 1);
+            QCOMPARE(log.count(window, QAccessible::ObjectShow), 1);
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(iface->role(), QAccessible::AlertMessage);
+            QCOMPARE(iface->text(QAccessible::Name), QString("Quillo reminder"));
+            QCOMPARE(iface->text(QAccessible::Description), spoken);
+            window->dismiss();
+            QVERIFY(!window->isVisible());
+        }
+    }
+
+    // The view has the keyboard at every showing, for a screen reader to read it line by
+    // line, and looks as it did without: no caret until the user goes into it.
+    void focusInTheMessageView()
+    {
+        f->start("Call the dentist");
+        child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
+        MessageWindow *window = f->messageWindow();
+        QPlainTextEdit *view = window->form()->messageView;
+        for (int firing = 1; firing <= 2; ++firing) {
+            f->tickAt(QTime(9, 0, 0));
+            QVERIFY(Fixture::activate(window));
+            QTRY_COMPARE(QApplication::focusWidget(), view);
+            QVERIFY(QAccessible::queryAccessibleInterface(view)->state().focused);
+            QCOMPARE(view->cursorWidth(), 0);
+            QCOMPARE(view->textCursor().position(), 0);
+            // Tab passes the view by, to OK once it is there.
+            window->showOkButton();
+            QTest::keyClick(view, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), window->form()->okButton);
+            QTest::keyClick(window->form()->okButton, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), window->form()->okButton);
+            window->dismiss();
+        }
+        // A click into the view shows the caret again.
+        f->tickAt(QTime(9, 0, 0));
+        QVERIFY(Fixture::activate(window));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(view->cursorWidth(), 1);
+    }
+
+    // The keys keep their meaning with the view at the keyboard: Escape does nothing, Return
+    // is OK's once OK is there.
+    void keysFromTheMessageView()
+    {
+        f->start("x");
+        child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
+        f->tickAt(QTime(9, 0, 0));
+        MessageWindow *window = f->messageWindow();
+        QVERIFY(Fixture::activate(window));
+        QTRY_COMPARE(QApplication::focusWidget(), window->form()->messageView);
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QVERIFY(window->isVisible());
+        window->showOkButton();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!window->isVisible());
+    }
+
+    // OK coming is told to a screen reader, which follows the view, not the button: a
+    // notice comes up that says it, once; OK is then a button Tab reaches.
+    void okButtonAnnounced()
+    {
+        EventLog log;
+        f->start("x");
+        child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
+        f->tickAt(QTime(9, 0, 0));
+        MessageWindow *window = f->messageWindow();
+        QWidget *notice = child<QWidget>(window, "notice");
+        QAccessibleInterface *noticeIface = QAccessible::queryAccessibleInterface(notice);
+        QCOMPARE(noticeIface->role(), QAccessible::Notification);
+        QCOMPARE(noticeIface->text(QAccessible::Name), QString("OK button: Close the reminder"));
+        QCOMPARE(log.count(notice, QAccessible::ObjectShow), 0);
+        QVERIFY(noticeIface->state().invisible);
+
+        window->showOkButton();
+        QVERIFY(window->form()->okButton->isVisible());
+        QCOMPARE(log.count(notice, QAccessible::ObjectShow), 1);
+        QVERIFY(!noticeIface->state().invisible);
+        QCOMPARE(notice->size(), QSize(0, 0)); // nothing to see
+        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(window->form()->okButton);
+        QVERIFY(!ok->state().invisible);
+        QVERIFY(ok->state().focusable);
+
+        // A later showing finds OK there, and says it no more, however often the delay's timer
+        // ticks in between.
+        window->dismiss();
+        log.clear();
+        window->showOkButton();
+        f->tickAt(QTime(9, 0, 0));
+        QVERIFY(window->isVisible());
+        QCOMPARE(log.count(window, QAccessible::Alert), 1);
+        QCOMPARE(log.count(notice, QAccessible::ObjectShow), 0);
+        QVERIFY(window->form()->okButton->isVisible());
     }
 };
 

@@ -1,0 +1,281 @@
+// The real program read by a real screen reader: Debian's Orca, its speech off, telling
+// what it would have said in its debug log, on an accessibility bus of the test's own.
+#include "desktop.h"
+
+#include <QStandardPaths>
+
+#include <csignal>
+
+using desktop::Display;
+using desktop::Program;
+using desktop::waitFor;
+
+namespace {
+
+// Orca on a session bus of its own (the accessibility bus comes with it, started by the
+// bus on Orca's first call), and what it says. Everything started for it is stopped by
+// its process id: the bus's own helpers too, whose ids the buses tell.
+class ScreenReader {
+public:
+    struct Speech {
+        QTime at; // Orca's own clock, which is the test's
+        QString text;
+    };
+
+    explicit ScreenReader(const Display &display)
+    {
+        m_dir.setAutoRemove(true);
+        m_env = display.environment();
+        m_env.insert("HOME", m_dir.path());
+        m_env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        m_env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath("bus"));
+        m_bus.setProcessEnvironment(m_env);
+        m_bus.setStandardOutputFile(QProcess::nullDevice());
+        m_bus.setStandardErrorFile(QProcess::nullDevice());
+        m_bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=" + m_env.value("DBUS_SESSION_BUS_ADDRESS")});
+        if (!m_bus.waitForStarted(5000) || !waitFor([&] { return QFile::exists(m_dir.filePath("bus")); }, 10000))
+            return;
+
+        // Orca writes its log through a buffer of its own, and what it said last would stay
+        // there until it logs more: the log is opened line by line instead, nothing else changed.
+        const QString log = logPath();
+        const QString lineBuffered = QStringLiteral(
+            "import builtins, runpy, sys\n"
+            "log = sys.argv[1]\n"
+            "plain = builtins.open\n"
+            "def opened(file, mode='r', *args, **kwargs):\n"
+            "    if file == log and not args:\n"
+            "        kwargs.setdefault('buffering', 1)\n"
+            "    return plain(file, mode, *args, **kwargs)\n"
+            "builtins.open = opened\n"
+            "sys.argv = ['orca'] + sys.argv[2:]\n"
+            "runpy.run_path('%1', run_name='__main__')\n");
+        const QString orca = QStandardPaths::findExecutable("orca");
+        QFile script(orca);
+        // The interpreter Orca names, whose modules it has.
+        const QString python = script.open(QIODevice::ReadOnly)
+                                   ? QString::fromUtf8(script.readLine()).mid(2).trimmed().section(' ', 0, 0)
+                                   : QString();
+        m_orca.setProcessEnvironment(m_env);
+        m_orca.setProcessChannelMode(QProcess::MergedChannels);
+        m_orca.start(python, {"-c", lineBuffered.arg(orca), log, "-d", "speech", "-u", m_dir.filePath("orca"),
+                              "--debug-file", log});
+        if (!m_orca.waitForStarted(5000))
+            return;
+        // Ready once it has told the desktop it started (and listens to the programs).
+        m_running = waitFor([&] { return readLog().contains("ORCA: Startup complete"); }, 30000);
+        if (!m_running) {
+            m_orca.waitForFinished(1000);
+            m_failure = QString::fromLocal8Bit(m_orca.readAll()).trimmed();
+        }
+    }
+
+    ~ScreenReader()
+    {
+        // The helpers the buses started, known by the names they hold there.
+        QList<qint64> helpers;
+        const QString a11yBus = call(m_env.value("DBUS_SESSION_BUS_ADDRESS"), "org.a11y.Bus", "/org/a11y/bus",
+                                     "org.a11y.Bus.GetAddress", {}).section('"', 1, 1);
+        if (!a11yBus.isEmpty())
+            helpers << processOf(a11yBus, "org.a11y.atspi.Registry");
+        for (const char *name : {"org.a11y.Bus", "ca.desrt.dconf"})
+            helpers << processOf(m_env.value("DBUS_SESSION_BUS_ADDRESS"), name);
+        stop(m_orca);
+        for (qint64 pid : std::as_const(helpers)) {
+            if (pid <= 0)
+                continue;
+            ::kill(pid_t(pid), SIGTERM);
+            if (!waitFor([pid] { return ::kill(pid_t(pid), 0) != 0; }, 3000))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+        stop(m_bus);
+    }
+
+    bool isRunning() const { return m_running; }
+    // Why it did not start, as it said it.
+    QString failure() const { return m_failure; }
+
+    // What a program needs to be read: this bus, and its accessibility on from the start.
+    void prepare(QProcessEnvironment &env) const
+    {
+        env.insert("DBUS_SESSION_BUS_ADDRESS", m_env.value("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+
+    // Everything said so far, each utterance whole (a text of several lines stays one).
+    QList<Speech> speech() const
+    {
+        static const QRegularExpression said(
+            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*\})?$)"),
+            QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+        // Orca indents the further lines of an entry by the width of its time stamp.
+        const QString log = readLog().replace(QStringLiteral("\n                  "), QStringLiteral("\n"));
+        QList<Speech> found;
+        for (auto it = said.globalMatch(log); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            found << Speech{QTime::fromString(m.captured(1).left(12), "HH:mm:ss.zzz"), m.captured(2)};
+        }
+        return found;
+    }
+    // A place in what was said, to ask later what came after it.
+    qsizetype mark() const { return speech().size(); }
+    QList<Speech> speechSince(qsizetype mark) const { return speech().mid(mark); }
+    // The first utterance since the mark that holds `text`, once there is one.
+    std::optional<Speech> waitForSpeech(qsizetype mark, const QString &text, int timeoutMs = 5000) const
+    {
+        std::optional<Speech> found;
+        waitFor([&] {
+            for (const Speech &s : speechSince(mark))
+                if (s.text.contains(text)) {
+                    found = s;
+                    return true;
+                }
+            return false;
+        }, timeoutMs);
+        return found;
+    }
+    // What was said since the mark, for a failure's message.
+    QString transcript(qsizetype mark) const
+    {
+        QStringList lines;
+        for (const Speech &s : speechSince(mark))
+            lines << s.at.toString("HH:mm:ss.zzz") + " " + s.text;
+        return lines.join(" | ");
+    }
+
+private:
+    QString logPath() const { return m_dir.filePath("orca.log"); }
+    QString readLog() const
+    {
+        QFile f(logPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // A method call on a bus by its address; the reply as dbus-send prints it.
+    QString call(const QString &bus, const QString &destination, const QString &path, const QString &method,
+                 const QStringList &args) const
+    {
+        if (bus.isEmpty())
+            return {};
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start("dbus-send", QStringList{"--bus=" + bus, "--print-reply", "--dest=" + destination, path, method} + args);
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    }
+    qint64 processOf(const QString &bus, const QString &name) const
+    {
+        const QString reply = call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus.GetConnectionUnixProcessID", {"string:" + name});
+        return reply.section("uint32", 1).trimmed().toLongLong();
+    }
+    static void stop(QProcess &p)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(2000);
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    QProcess m_bus;
+    QProcess m_orca;
+    bool m_running = false;
+    QString m_failure;
+};
+
+// Whether the reader spoke within `ms` of the moment, late as the test may see that moment.
+bool within(QTime moment, const ScreenReader::Speech &speech, int ms)
+{
+    return moment.msecsTo(speech.at) <= ms;
+}
+
+} // namespace
+
+class ScreenReaderTest : public desktop::TestCase {
+    Q_OBJECT
+
+protected:
+    void checkRequirements() override
+    {
+        desktop::TestCase::checkRequirements();
+        QVERIFY2(!QStandardPaths::findExecutable("orca").isEmpty(), "Orca, the screen reader, is not installed");
+    }
+
+private slots:
+    void messageIsSpoken_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QStringList>("spoken"); // lines said as the window comes
+        QTest::addColumn<QString>("unsaid");     // and a line that is not: a long text's first lines are said
+        QTest::newRow("a short message") << QByteArray("Call the dentist\r\nat nine\r\n")
+                                         << QStringList{"Call the dentist", "at nine"} << QString();
+        QByteArray large;
+        for (int i = 1; large.size() < 1 << 20; ++i)
+            large += "Line " + QByteArray::number(i) + " of the minutes\r\n";
+        QTest::newRow("a message of a megabyte") << large << QStringList{"Line 1 of the minutes", "Line 2 of the minutes"}
+                                                 << QString("Line 20 of the minutes");
+    }
+    // As the reminder fires, the screen reader says the message, at every firing, and
+    // says that OK has come once it has.
+    void messageIsSpoken()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QStringList, spoken);
+        QFETCH(QString, unsaid);
+        ScreenReader reader(*display);
+        QVERIFY2(reader.isRunning(), qPrintable("the screen reader did not start: " + reader.failure()));
+        Program quillo(*display, message, true, [&](QProcessEnvironment &env) { reader.prepare(env); });
+        QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        const QString tray = quillo.dockedTrayIcon();
+        QVERIFY(!tray.isEmpty());
+
+        for (int firing = 1; firing <= 2; ++firing) {
+            const QString round = QStringLiteral("firing %1: ").arg(firing);
+            main = quillo.mainWindow();
+            QVERIFY2(!main.isEmpty(), qPrintable(round + "no main window"));
+            display->activate(main);
+            display->key("Home"); // the picker keeps the field it had: the time starts at its first
+            setReminder(main, 6);
+            QVERIFY2(quillo.hideWithF2(main, tray), qPrintable(round + "F2 did not hide the program"));
+            const qsizetype mark = reader.mark();
+            const QString messageWindow = quillo.windowNamed("Form2", 15000);
+            const QTime mapped = QTime::currentTime();
+            QVERIFY2(!messageWindow.isEmpty(), qPrintable(round + "the message window did not appear"));
+
+            for (const QString &line : std::as_const(spoken)) {
+                const auto said = reader.waitForSpeech(mark, line);
+                QVERIFY2(said, qPrintable(round + "not said: " + line + "; said: " + reader.transcript(mark)));
+                QVERIFY2(within(mapped, *said, 1000),
+                         qPrintable(round + line + " said at " + said->at.toString("HH:mm:ss.zzz") + ", the window came at "
+                                    + mapped.toString("HH:mm:ss.zzz")));
+            }
+            QVERIFY2(reader.waitForSpeech(mark, "Quillo reminder"), qPrintable(round + reader.transcript(mark)));
+            if (!unsaid.isEmpty())
+                QVERIFY2(!reader.waitForSpeech(mark, unsaid, 0), qPrintable(round + "said more than the first lines"));
+
+            // OK comes five seconds after the first showing, and is said; later showings find it there.
+            if (firing == 1) {
+                const auto ok = reader.waitForSpeech(mark, "OK button", 10000);
+                QVERIFY2(ok, qPrintable(round + "OK's coming was not said: " + reader.transcript(mark)));
+                QVERIFY2(mapped.msecsTo(ok->at) >= 4000, qPrintable(round + "OK was said too early"));
+            }
+            qInfo("%s", qPrintable(round + "said " + reader.transcript(mark)));
+            display->key("Return");
+            QVERIFY2(waitFor([&] { return !quillo.shows(messageWindow); }), qPrintable(round + "Return did not press OK"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ScreenReaderTest)
+#include "moc_desktop.cpp"
+#include "tst_screenreader.moc"
