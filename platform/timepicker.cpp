@@ -1,5 +1,8 @@
 #include "timepicker.h"
 
+#include "timepickeraccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,6 +16,12 @@ namespace quillo::platform {
 
 TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
 {
+    // Assistive tools read the picker field by field (see timepickeraccessible.h).
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(timePickerAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
     setCalendarPopup(false);
     // All editing goes through the fields. The line edit's menu, drops and middle-button
     // paste would edit its text behind their back, so they are off.
@@ -23,6 +32,9 @@ TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
     lineEdit()->installEventFilter(this);
     // A time set from outside keeps the current field selected, whatever its new width.
     connect(this, &QDateTimeEdit::timeChanged, this, [this] {
+        // A screen reader speaks a spin button's new value on this, not on a text change.
+        QAccessibleValueChangeEvent changed(this, fieldValue());
+        QAccessible::updateAccessibility(&changed);
         if (hasFocus())
             showField();
     });
@@ -69,6 +81,36 @@ int TimePicker::widthForText() const
             return width;
     }
     return field + 200;
+}
+
+int TimePicker::fieldValue() const
+{
+    return quillo::timeFieldValue(time(), m_entry.currentField(), m_entry.settings());
+}
+
+quillo::FieldRange TimePicker::fieldRange() const
+{
+    return quillo::timeFieldRange(m_entry.currentField(), m_entry.settings());
+}
+
+QString TimePicker::fieldText() const
+{
+    const quillo::TextSpan span = quillo::timeFieldSpans(time(), m_entry.settings()).value(m_entry.field());
+    return text().mid(span.start, span.length);
+}
+
+void TimePicker::setFieldValue(int value)
+{
+    const quillo::FieldRange range = fieldRange();
+    if (isReadOnly() || value < range.minimum || value > range.maximum)
+        return;
+    m_entry.selectField(m_entry.field());
+    accept(m_entry.stepped(time(), value - fieldValue()));
+}
+
+void TimePicker::selectFieldAt(int position)
+{
+    selectField(quillo::timeFieldAt(time(), m_entry.settings(), position));
 }
 
 bool TimePicker::event(QEvent *event)
@@ -172,6 +214,8 @@ void TimePicker::keyPressEvent(QKeyEvent *event)
 void TimePicker::focusInEvent(QFocusEvent *event)
 {
     QTimeEdit::focusInEvent(event);
+    // Coming in says which field Up and Down would change, whichever it is.
+    m_announcedField = -1;
     // Coming in by Tab or Shift+Tab starts at the first field; a click picks its own
     // field, and a window that comes back keeps the one it had.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
@@ -213,6 +257,20 @@ void TimePicker::showField()
     const int index = m_entry.field();
     setCurrentSectionIndex(index);
     setSelectedSection(sectionAt(index));
+    if (index != m_announcedField)
+        announceField();
+}
+
+void TimePicker::announceField()
+{
+    // The description names the field with its value. The value now read is this field's,
+    // so it is told as changed too: a screen reader that drops a value equal to the last
+    // one it spoke would otherwise stay silent on a step that gives this field that value.
+    m_announcedField = m_entry.field();
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleValueChangeEvent changed(this, fieldValue());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TimePicker::accept(std::optional<QTime> time)

@@ -25,6 +25,16 @@ public:
     int widthForText() const;
     // The field with the caret, in the order the settings show the fields.
     int currentField() const { return m_entry.field(); }
+    // The current field: what it is, its value as the clock shows it (the designator's is
+    // 0 or 1), the values it runs through and its text as shown.
+    quillo::TimeField fieldKind() const { return m_entry.currentField(); }
+    int fieldValue() const;
+    quillo::FieldRange fieldRange() const;
+    QString fieldText() const;
+    // Gives the current field a value in its range, as stepping to it would; others are refused.
+    void setFieldValue(int value);
+    // Selects the field a caret position in the text belongs to, as a click there does.
+    void selectFieldAt(int position);
 
     void stepBy(int steps) override;
 
@@ -40,8 +50,10 @@ private:
     void selectField(int index);
     void showField();
     void accept(std::optional<QTime> time);
+    void announceField();
 
     quillo::TimeEntry m_entry;
+    int m_announcedField = -1; // the field assistive tools were last told of
 };
 
 } // namespace quillo::platform
