@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTimer>
 
 namespace quillo::platform {
 
@@ -31,10 +32,24 @@ TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
     lineEdit()->setAcceptDrops(false);
     lineEdit()->installEventFilter(this);
     // A time set from outside keeps the current field selected, whatever its new width.
-    connect(this, &QDateTimeEdit::timeChanged, this, [this] {
-        // A screen reader speaks a spin button's new value on this, not on a text change.
+    connect(this, &QDateTimeEdit::timeChanged, this, [this](QTime time) {
         QAccessibleValueChangeEvent changed(this, fieldValue());
         QAccessible::updateAccessibility(&changed);
+        // Each field whose value changed tells it: a screen reader speaks the new value of
+        // the field that has its focus, which a full field typed has not yet left.
+        if (QAccessibleInterface *picker = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(this) : nullptr) {
+            const QList<quillo::TimeField> &fields = m_entry.fields();
+            for (int i = 0; i < fields.size(); ++i) {
+                const int value = quillo::timeFieldValue(time, fields.at(i), m_entry.settings());
+                if (value == quillo::timeFieldValue(m_toldTime, fields.at(i), m_entry.settings()))
+                    continue;
+                if (QAccessibleInterface *field = picker->child(i)) {
+                    QAccessibleValueChangeEvent fieldChanged(field, value);
+                    QAccessible::updateAccessibility(&fieldChanged);
+                }
+            }
+        }
+        m_toldTime = time;
         if (hasFocus())
             showField();
     });
@@ -216,6 +231,7 @@ void TimePicker::focusInEvent(QFocusEvent *event)
     QTimeEdit::focusInEvent(event);
     // Coming in says which field Up and Down would change, whichever it is.
     m_announcedField = -1;
+    ++m_fieldMoves;
     // Coming in by Tab or Shift+Tab starts at the first field; a click picks its own
     // field, and a window that comes back keeps the one it had.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
@@ -263,14 +279,41 @@ void TimePicker::showField()
 
 void TimePicker::announceField()
 {
-    // The description names the field with its value. The value now read is this field's,
-    // so it is told as changed too: a screen reader that drops a value equal to the last
-    // one it spoke would otherwise stay silent on a step that gives this field that value.
+    // The value now read is this field's, so it is told as changed: a screen reader that
+    // drops a value equal to the last one it spoke would otherwise stay silent on a step
+    // that gives this field that value.
+    const bool comingIn = m_announcedField < 0;
     m_announcedField = m_entry.field();
     QAccessibleEvent described(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
     QAccessibleValueChangeEvent changed(this, fieldValue());
     QAccessible::updateAccessibility(&changed);
+    // Coming in, the picker itself is heard, by its name, its time and its description
+    // ("27 minutes"); a field that took the focus at once would be heard without the name.
+    if (comingIn)
+        return;
+    // A move gives the field the focus: a screen reader says its name and value
+    // ("minutes 27") and then speaks each step of it.
+    const int move = ++m_fieldMoves;
+    QTimer::singleShot(0, this, [this, move] {
+        // Not after a later move, nor once the focus has left and come back.
+        if (move != m_fieldMoves || !hasFocus() || !QAccessible::isActive())
+            return;
+        if (QAccessibleInterface *field = fieldAccessible()) {
+            QAccessibleEvent focus(field, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            // A screen reader drops a value equal to the last one it spoke, whichever field
+            // that was: told now, the next step of this field is heard whatever its value.
+            QAccessibleValueChangeEvent current(field, fieldValue());
+            QAccessible::updateAccessibility(&current);
+        }
+    });
+}
+
+QAccessibleInterface *TimePicker::fieldAccessible() const
+{
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(const_cast<TimePicker *>(this));
+    return picker ? picker->child(m_entry.field()) : nullptr;
 }
 
 void TimePicker::accept(std::optional<QTime> time)

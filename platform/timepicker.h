@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QAccessibleInterface;
+
 namespace quillo::platform {
 
 // A time picker that takes a time the way people type one. Its fields are chosen by a
@@ -28,6 +30,8 @@ public:
     // The current field: what it is, its value as the clock shows it (the designator's is
     // 0 or 1), the values it runs through and its text as shown.
     quillo::TimeField fieldKind() const { return m_entry.currentField(); }
+    const QList<quillo::TimeField> &fields() const { return m_entry.fields(); }
+    const quillo::TimeSettings &timeSettings() const { return m_entry.settings(); }
     int fieldValue() const;
     quillo::FieldRange fieldRange() const;
     QString fieldText() const;
@@ -51,9 +55,13 @@ private:
     void showField();
     void accept(std::optional<QTime> time);
     void announceField();
+    // The accessible interface of the current field, a child of the picker's.
+    QAccessibleInterface *fieldAccessible() const;
 
     quillo::TimeEntry m_entry;
     int m_announcedField = -1; // the field assistive tools were last told of
+    QTime m_toldTime{0, 0, 0}; // the time whose fields assistive tools were last told of
+    int m_fieldMoves = 0;      // counts moves and ways in, so a late focus for a field is dropped
 };
 
 } // namespace quillo::platform

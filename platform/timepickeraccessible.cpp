@@ -5,6 +5,7 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 
 namespace quillo::platform {
@@ -26,8 +27,136 @@ QString fieldName(quillo::TimeField field)
     return QStringLiteral("AM/PM");
 }
 
-// A screen reader says a spin button's value as a number, and its text as the whole
-// time; which field Up and Down would change is only heard through the description.
+class TimePickerAccessible;
+
+// One field of the picker, as a spin button of its own that has the focus while the
+// picker's caret is in it.
+class FieldAccessible final : public QAccessibleInterface,
+                              public QAccessibleValueInterface,
+                              public QAccessibleTextInterface {
+public:
+    FieldAccessible(QAccessibleInterface *parent, TimePicker *picker, int index)
+        : m_parent(parent), m_picker(picker), m_index(index)
+    {
+    }
+
+    bool isValid() const override { return m_picker && m_index < m_picker->fields().size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_parent->window(); }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return m_parent; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    using QAccessibleTextInterface::text;
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return fieldName(field());
+        if (t == QAccessible::Value)
+            return shown();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const quillo::TextSpan span = quillo::timeFieldSpans(m_picker->time(), m_picker->timeSettings()).value(m_index);
+        QAccessibleTextInterface *text = m_parent->textInterface();
+        QRect r;
+        for (int i = span.start; text && i < span.start + span.length; ++i)
+            r |= text->characterRect(i);
+        return r;
+    }
+    QAccessible::Role role() const override { return QAccessible::SpinBox; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        st.focusable = true;
+        st.focused = isValid() && m_picker->hasFocus() && m_picker->currentField() == m_index;
+        st.invisible = !isValid() || !m_picker->isVisible();
+        st.disabled = !isValid() || !m_picker->isEnabled();
+        return st;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        // A screen reader says a spin button's text before its value, and the value of the
+        // designator is only 0 or 1: that field reads as its text ("PM").
+        if (type == QAccessible::TextInterface && isValid() && field() == quillo::TimeField::Designator)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return nullptr;
+    }
+
+    QVariant currentValue() const override
+    {
+        return isValid() ? quillo::timeFieldValue(m_picker->time(), field(), m_picker->timeSettings()) : 0;
+    }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return isValid() ? quillo::timeFieldRange(field(), m_picker->timeSettings()).maximum : 0; }
+    QVariant minimumValue() const override { return isValid() ? quillo::timeFieldRange(field(), m_picker->timeSettings()).minimum : 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+    // The designator's text, read whole.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    QString textBeforeOffset(int, QAccessible::TextBoundaryType, int *start, int *end) const override
+    {
+        *start = *end = -1;
+        return {};
+    }
+    QString textAfterOffset(int, QAccessible::TextBoundaryType, int *start, int *end) const override
+    {
+        *start = *end = -1;
+        return {};
+    }
+    QString textAtOffset(int, QAccessible::TextBoundaryType, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return shown();
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    quillo::TimeField field() const { return m_picker->fields().at(m_index); }
+    QString shown() const
+    {
+        if (!isValid())
+            return {};
+        const quillo::TextSpan span = quillo::timeFieldSpans(m_picker->time(), m_picker->timeSettings()).value(m_index);
+        return m_picker->text().mid(span.start, span.length);
+    }
+
+    QAccessibleInterface *m_parent;
+    QPointer<TimePicker> m_picker;
+    int m_index;
+};
+
+// The picker as a whole: its text and value as a time edit's, but its value is the
+// current field's, so that Up and Down are heard as changes of it.
 class TimePickerAccessible final : public QAccessibleWidget,
                                    public QAccessibleValueInterface,
                                    public QAccessibleTextInterface {
@@ -44,10 +173,29 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The text field inside is the picker's own text, not a control of its own.
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    ~TimePickerAccessible() override
+    {
+        for (QAccessibleInterface *field : std::as_const(m_fields))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(field));
+    }
+
+    // The fields are the children; the text field inside is the picker's own text.
+    int childCount() const override { return int(picker()->fields().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        while (m_fields.size() <= index) {
+            auto *field = new FieldAccessible(const_cast<TimePickerAccessible *>(this), picker(), int(m_fields.size()));
+            QAccessible::registerAccessibleInterface(field);
+            m_fields.append(field);
+        }
+        return m_fields.at(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(m_fields.indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
@@ -152,6 +300,7 @@ public:
     }
 
 private:
+    mutable QList<QAccessibleInterface *> m_fields;
     TimePicker *picker() const { return static_cast<TimePicker *>(object()); }
     QLineEdit *lineEdit() const { return picker()->findChild<QLineEdit *>(); }
 
@@ -187,15 +336,6 @@ private:
 
 } // namespace
 
-QAccessibleInterface *timePickerAccessible(const QString &className, QObject *object)
-{
-    if (className != QLatin1String(TimePicker::staticMetaObject.className()))
-        return nullptr;
-    if (auto *picker = qobject_cast<TimePicker *>(object))
-        return new TimePickerAccessible(picker);
-    return nullptr;
-}
-
 QString describeField(const TimePicker &picker)
 {
     const quillo::TimeField field = picker.fieldKind();
@@ -203,6 +343,15 @@ QString describeField(const TimePicker &picker)
     if (field == quillo::TimeField::Designator)
         return name + u' ' + picker.fieldText();
     return QString::number(picker.fieldValue()) + u' ' + name;
+}
+
+QAccessibleInterface *timePickerAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(TimePicker::staticMetaObject.className()))
+        return nullptr;
+    if (auto *picker = qobject_cast<TimePicker *>(object))
+        return new TimePickerAccessible(picker);
+    return nullptr;
 }
 
 } // namespace quillo::platform

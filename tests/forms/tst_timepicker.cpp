@@ -4,6 +4,7 @@
 // is told of it on each of these.
 #include "formstest.h"
 #include "timeentry.h"
+#include "timepicker.h"
 
 #include <QAccessible>
 #include <QtGui/private/qguiapplication_p.h>
@@ -27,6 +28,7 @@ namespace {
 // What the picker told assistive tools, each event with what its interface read then.
 struct Told {
     QAccessible::Event type;
+    QString name; // the picker's, or a field's
     QVariant eventValue; // a value change's own value
     QVariant value;
     QString description;
@@ -39,7 +41,8 @@ void recordAccessibility(QAccessibleEvent *event)
     QAccessibleInterface *iface = event->accessibleInterface();
     if (!iface || iface->role() != QAccessible::SpinBox)
         return;
-    Told t{event->type(), {}, {}, iface->text(QAccessible::Description), iface->text(QAccessible::Value)};
+    Told t{event->type(), iface->text(QAccessible::Name), {}, {}, iface->text(QAccessible::Description),
+           iface->text(QAccessible::Value)};
     if (event->type() == QAccessible::ValueChanged)
         t.eventValue = static_cast<QAccessibleValueChangeEvent *>(event)->value();
     if (QAccessibleValueInterface *value = iface->valueInterface())
@@ -436,6 +439,30 @@ private slots:
         text->selection(0, &from, &to);
         QCOMPARE(text->text(from, to), field->selectedText());
 
+        // Each field is a child of its own, by name; the current one has the focus.
+        const int current = static_cast<quillo::platform::TimePicker *>(picker)->currentField();
+        QCOMPARE(iface->childCount(), int(quillo::timeFields(settings()).size()));
+        for (int i = 0; i < iface->childCount(); ++i)
+            QCOMPARE(iface->child(i)->state().focused, i == current);
+        QAccessibleInterface *fieldIface = iface->child(current);
+        QCOMPARE(fieldIface->role(), QAccessible::SpinBox);
+        QCOMPARE(fieldIface->parent(), iface);
+        QCOMPARE(iface->indexOfChild(fieldIface), current);
+        const QString name = description.startsWith("AM/PM") ? QString("AM/PM") : description.section(u' ', 1);
+        QCOMPARE(fieldIface->text(QAccessible::Name), name);
+        QVERIFY2(fieldIface->valueInterface(), "the field has no value interface");
+        QCOMPARE(fieldIface->valueInterface()->currentValue().toInt(), value);
+        QCOMPARE(fieldIface->valueInterface()->minimumValue().toInt(), minimum);
+        QCOMPARE(fieldIface->valueInterface()->maximumValue().toInt(), maximum);
+        // The designator reads as its text, which a screen reader says before a value.
+        if (name == "AM/PM") {
+            QAccessibleTextInterface *shown = fieldIface->textInterface();
+            QVERIFY2(shown, "the designator has no text");
+            QCOMPARE(shown->text(0, shown->characterCount()), description.section(u' ', 1));
+        } else {
+            QVERIFY(!fieldIface->textInterface());
+        }
+
         // The way in told of the field: its description and its value, as both were then.
         if (how == "start" && script.isEmpty())
             return; // the picker had the focus from the start, before anything was recorded
@@ -500,10 +527,56 @@ private slots:
         QCOMPARE(changed->eventValue.toInt(), value);
         QCOMPARE(changed->value.toInt(), value);
         QCOMPARE(changed->valueText, this->field->text());
+        // The field with the focus tells it too, which is the one a screen reader speaks.
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picker);
+        const QString name = iface->child(static_cast<quillo::platform::TimePicker *>(picker)->currentField())->text(QAccessible::Name);
+        QVERIFY(std::any_of(told.cbegin(), told.cend(), [&](const Told &t) {
+            return t.type == QAccessible::ValueChanged && t.name == name && t.value.toInt() == value;
+        }));
         // A step stays in its field: no other field is told of.
         QVERIFY(std::none_of(told.cbegin(), told.cend(), [](const Told &t) {
             return t.type == QAccessible::DescriptionChanged;
         }));
+    }
+
+    // A move to another field gives that field the focus, so that a screen reader says its
+    // name and value; coming in, the picker keeps it, to be heard by its own name first.
+    void fieldTakesTheFocus_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("focused"); // the name told with the last focus
+        QTest::addColumn<int>("value");
+        QTest::newRow("C: Right") << "C" << "start" << "{Right}" << "minutes" << 30;
+        QTest::newRow("C: End, then Left") << "C" << "start" << "{End}{Left}" << "minutes" << 30;
+        QTest::newRow("C: Home from the seconds") << "C" << "start" << "{Click 2}{Home}" << "hours" << 14;
+        QTest::newRow("C: a click into the seconds") << "C" << "start" << "{Click 2}" << "seconds" << 45;
+        QTest::newRow("C: a full hour typed") << "C" << "start" << "09" << "minutes" << 30;
+        QTest::newRow("C: Tab in") << "C" << "tab" << "" << "Reminder time" << 14;
+        QTest::newRow("C: Shift+Tab in from the seconds") << "C" << "start" << "{End}{Tab}{Backtab}" << "Reminder time" << 14;
+        QTest::newRow("en_US: End") << "en_US" << "start" << "{End}" << "AM/PM" << 1;
+        QTest::newRow("ko_KR: Right from the designator") << "ko_KR" << "start" << "{Right}" << "hours" << 2;
+    }
+    void fieldTakesTheFocus()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, how);
+        QFETCH(QString, script);
+        QFETCH(QString, focused);
+        QFETCH(int, value);
+        startIn(locale);
+        picker->setTime(QTime(14, 30, 45));
+        startRecording();
+        enter(how);
+        play(script);
+        QCoreApplication::processEvents();
+        const auto focus = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
+            return t.type == QAccessible::Focus;
+        });
+        QVERIFY2(focus != told.crend(), "no focus was told");
+        QCOMPARE(focus->name, focused);
+        QCOMPARE(focus->value.toInt(), value);
     }
 
     // A screen reader may set the current field's value itself, within its range only.
