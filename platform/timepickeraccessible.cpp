@@ -283,7 +283,7 @@ public:
         const int x = contents.left() + 2 + metrics.horizontalAdvance(whole.left(offset));
         const int y = contents.top() + (contents.height() - metrics.height() + 1) / 2;
         const QRect local(x, y, metrics.horizontalAdvance(whole.at(offset)), metrics.height());
-        return QRect(line->mapToGlobal(local.topLeft()), local.size());
+        return {line->mapToGlobal(local.topLeft()), local.size()};
     }
     int offsetAtPoint(const QPoint &point) const override
     {
