@@ -9,8 +9,9 @@ CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 
 # Every Debian package the build, the program and the tests need; `make` installs the
 # missing ones. The test `packages` checks these lists against what CMake asks for.
-#   build: compiler, CMake, Qt (Core, Gui, Widgets, DBus, Test; Svg renders the icons), xcb
-BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
+#   build: compiler, CMake, Qt (Core, Gui, Widgets, DBus, Test; Svg renders the icons; Gui's
+#   private headers let the picker's test turn accessibility on), xcb
+BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev \
   libgl-dev libxcb1-dev
 #   run: the X platform plugin, the opener of files and links and its file types, a font
 RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core

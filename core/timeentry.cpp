@@ -34,6 +34,37 @@ QList<TimeField> timeFields(const TimeSettings &settings)
     return fields;
 }
 
+FieldRange timeFieldRange(TimeField field, const TimeSettings &settings)
+{
+    switch (field) {
+    case TimeField::Hour:
+        return settings.twelveHour ? FieldRange{1, 12} : FieldRange{0, 23};
+    case TimeField::Minute:
+    case TimeField::Second:
+        return {0, 59};
+    case TimeField::Designator:
+        break;
+    }
+    return {0, 1};
+}
+
+int timeFieldValue(QTime time, TimeField field, const TimeSettings &settings)
+{
+    switch (field) {
+    case TimeField::Hour:
+        if (settings.twelveHour)
+            return time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        return time.hour();
+    case TimeField::Minute:
+        return time.minute();
+    case TimeField::Second:
+        return time.second();
+    case TimeField::Designator:
+        break;
+    }
+    return isAfternoon(time) ? 1 : 0;
+}
+
 QList<TextSpan> timeFieldSpans(QTime time, const TimeSettings &settings)
 {
     // Built the way timeToStr lays the text out, field by field.
@@ -102,21 +133,12 @@ bool TimeEntry::moveField(int delta)
 
 int TimeEntry::lowest(TimeField f) const
 {
-    return f == TimeField::Hour && m_settings.twelveHour ? 1 : 0;
+    return timeFieldRange(f, m_settings).minimum;
 }
 
 int TimeEntry::highest(TimeField f) const
 {
-    switch (f) {
-    case TimeField::Hour:
-        return m_settings.twelveHour ? 12 : 23;
-    case TimeField::Minute:
-    case TimeField::Second:
-        return 59;
-    case TimeField::Designator:
-        break;
-    }
-    return 1;
+    return timeFieldRange(f, m_settings).maximum;
 }
 
 std::optional<QTime> TimeEntry::withValue(QTime time, int value) const

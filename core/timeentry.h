@@ -15,6 +15,19 @@ enum class TimeField { Designator, Hour, Minute, Second };
 // The fields in the order the settings show them.
 QList<TimeField> timeFields(const TimeSettings &settings);
 
+// The values a field runs through, both ends included: a 12-hour hour 1..12, a 24-hour
+// one 0..23, minutes and seconds 0..59, the designator 0 (morning) or 1 (afternoon).
+struct FieldRange {
+    int minimum = 0;
+    int maximum = 0;
+    bool operator==(const FieldRange &) const = default;
+};
+FieldRange timeFieldRange(TimeField field, const TimeSettings &settings);
+
+// A field's value in a time as the clock shows it: 12 for the hour of midnight or noon on
+// a 12-hour clock, 1 for the afternoon's designator.
+int timeFieldValue(QTime time, TimeField field, const TimeSettings &settings);
+
 // Where one field stands in a time text: its first character and its length.
 struct TextSpan {
     int start = 0;

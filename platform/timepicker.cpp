@@ -1,5 +1,8 @@
 #include "timepicker.h"
 
+#include "timepickeraccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,11 +11,18 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTimer>
 
 namespace quillo::platform {
 
 TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
 {
+    // Assistive tools read the picker field by field (see timepickeraccessible.h).
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(timePickerAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
     setCalendarPopup(false);
     // All editing goes through the fields. The line edit's menu, drops and middle-button
     // paste would edit its text behind their back, so they are off.
@@ -22,7 +32,24 @@ TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
     lineEdit()->setAcceptDrops(false);
     lineEdit()->installEventFilter(this);
     // A time set from outside keeps the current field selected, whatever its new width.
-    connect(this, &QDateTimeEdit::timeChanged, this, [this] {
+    connect(this, &QDateTimeEdit::timeChanged, this, [this](QTime time) {
+        QAccessibleValueChangeEvent changed(this, fieldValue());
+        QAccessible::updateAccessibility(&changed);
+        // Each field whose value changed tells it: a screen reader speaks the new value of
+        // the field that has its focus, which a full field typed has not yet left.
+        if (QAccessibleInterface *picker = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(this) : nullptr) {
+            const QList<quillo::TimeField> &fields = m_entry.fields();
+            for (int i = 0; i < fields.size(); ++i) {
+                const int value = quillo::timeFieldValue(time, fields.at(i), m_entry.settings());
+                if (value == quillo::timeFieldValue(m_toldTime, fields.at(i), m_entry.settings()))
+                    continue;
+                if (QAccessibleInterface *field = picker->child(i)) {
+                    QAccessibleValueChangeEvent fieldChanged(field, value);
+                    QAccessible::updateAccessibility(&fieldChanged);
+                }
+            }
+        }
+        m_toldTime = time;
         if (hasFocus())
             showField();
     });
@@ -69,6 +96,36 @@ int TimePicker::widthForText() const
             return width;
     }
     return field + 200;
+}
+
+int TimePicker::fieldValue() const
+{
+    return quillo::timeFieldValue(time(), m_entry.currentField(), m_entry.settings());
+}
+
+quillo::FieldRange TimePicker::fieldRange() const
+{
+    return quillo::timeFieldRange(m_entry.currentField(), m_entry.settings());
+}
+
+QString TimePicker::fieldText() const
+{
+    const quillo::TextSpan span = quillo::timeFieldSpans(time(), m_entry.settings()).value(m_entry.field());
+    return text().mid(span.start, span.length);
+}
+
+void TimePicker::setFieldValue(int value)
+{
+    const quillo::FieldRange range = fieldRange();
+    if (isReadOnly() || value < range.minimum || value > range.maximum)
+        return;
+    m_entry.selectField(m_entry.field());
+    accept(m_entry.stepped(time(), value - fieldValue()));
+}
+
+void TimePicker::selectFieldAt(int position)
+{
+    selectField(quillo::timeFieldAt(time(), m_entry.settings(), position));
 }
 
 bool TimePicker::event(QEvent *event)
@@ -172,6 +229,9 @@ void TimePicker::keyPressEvent(QKeyEvent *event)
 void TimePicker::focusInEvent(QFocusEvent *event)
 {
     QTimeEdit::focusInEvent(event);
+    // Coming in says which field Up and Down would change, whichever it is.
+    m_announcedField = -1;
+    ++m_fieldMoves;
     // Coming in by Tab or Shift+Tab starts at the first field; a click picks its own
     // field, and a window that comes back keeps the one it had.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
@@ -213,6 +273,47 @@ void TimePicker::showField()
     const int index = m_entry.field();
     setCurrentSectionIndex(index);
     setSelectedSection(sectionAt(index));
+    if (index != m_announcedField)
+        announceField();
+}
+
+void TimePicker::announceField()
+{
+    // The value now read is this field's, so it is told as changed: a screen reader that
+    // drops a value equal to the last one it spoke would otherwise stay silent on a step
+    // that gives this field that value.
+    const bool comingIn = m_announcedField < 0;
+    m_announcedField = m_entry.field();
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleValueChangeEvent changed(this, fieldValue());
+    QAccessible::updateAccessibility(&changed);
+    // Coming in, the picker itself is heard, by its name, its time and its description
+    // ("27 minutes"); a field that took the focus at once would be heard without the name.
+    if (comingIn)
+        return;
+    // A move gives the field the focus: a screen reader says its name and value
+    // ("minutes 27") and then speaks each step of it.
+    const int move = ++m_fieldMoves;
+    QTimer::singleShot(0, this, [this, move] {
+        // Not after a later move, nor once the focus has left and come back.
+        if (move != m_fieldMoves || !hasFocus() || !QAccessible::isActive())
+            return;
+        if (QAccessibleInterface *field = fieldAccessible()) {
+            QAccessibleEvent focus(field, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            // A screen reader drops a value equal to the last one it spoke, whichever field
+            // that was: told now, the next step of this field is heard whatever its value.
+            QAccessibleValueChangeEvent current(field, fieldValue());
+            QAccessible::updateAccessibility(&current);
+        }
+    });
+}
+
+QAccessibleInterface *TimePicker::fieldAccessible() const
+{
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(const_cast<TimePicker *>(this));
+    return picker ? picker->child(m_entry.field()) : nullptr;
 }
 
 void TimePicker::accept(std::optional<QTime> time)

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QAccessibleInterface;
+
 namespace quillo::platform {
 
 // A time picker that takes a time the way people type one. Its fields are chosen by a
@@ -25,6 +27,18 @@ public:
     int widthForText() const;
     // The field with the caret, in the order the settings show the fields.
     int currentField() const { return m_entry.field(); }
+    // The current field: what it is, its value as the clock shows it (the designator's is
+    // 0 or 1), the values it runs through and its text as shown.
+    quillo::TimeField fieldKind() const { return m_entry.currentField(); }
+    const QList<quillo::TimeField> &fields() const { return m_entry.fields(); }
+    const quillo::TimeSettings &timeSettings() const { return m_entry.settings(); }
+    int fieldValue() const;
+    quillo::FieldRange fieldRange() const;
+    QString fieldText() const;
+    // Gives the current field a value in its range, as stepping to it would; others are refused.
+    void setFieldValue(int value);
+    // Selects the field a caret position in the text belongs to, as a click there does.
+    void selectFieldAt(int position);
 
     void stepBy(int steps) override;
 
@@ -40,8 +54,14 @@ private:
     void selectField(int index);
     void showField();
     void accept(std::optional<QTime> time);
+    void announceField();
+    // The accessible interface of the current field, a child of the picker's.
+    QAccessibleInterface *fieldAccessible() const;
 
     quillo::TimeEntry m_entry;
+    int m_announcedField = -1; // the field assistive tools were last told of
+    QTime m_toldTime{0, 0, 0}; // the time whose fields assistive tools were last told of
+    int m_fieldMoves = 0;      // counts moves and ways in, so a late focus for a field is dropped
 };
 
 } // namespace quillo::platform

@@ -315,6 +315,43 @@ private slots:
         QCOMPARE(quillo::timeFieldAt(QTime(14, 30, 0), s, position), field);
     }
 
+    // Each field's value as the clock shows it, and the values it runs through.
+    void fieldValues_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QList<int>>("values"); // in timeFields() order
+        QTest::addColumn<QList<int>>("minimums");
+        QTest::addColumn<QList<int>>("maximums");
+        const QList<int> h24{0, 0, 0}, top24{23, 59, 59};
+        QTest::newRow("C: midnight") << "C" << QTime(0, 0, 0) << QList<int>{0, 0, 0} << h24 << top24;
+        QTest::newRow("C: the last second") << "C" << QTime(23, 59, 59) << QList<int>{23, 59, 59} << h24 << top24;
+        const QList<int> min12{1, 0, 0, 0}, max12{12, 59, 59, 1};
+        QTest::newRow("en_US: midnight is 12 AM") << "en_US" << QTime(0, 5, 9) << QList<int>{12, 5, 9, 0} << min12 << max12;
+        QTest::newRow("en_US: noon is 12 PM") << "en_US" << QTime(12, 0, 0) << QList<int>{12, 0, 0, 1} << min12 << max12;
+        QTest::newRow("en_US: 11 PM") << "en_US" << QTime(23, 30, 1) << QList<int>{11, 30, 1, 1} << min12 << max12;
+        QTest::newRow("ko_KR: the designator first") << "ko_KR" << QTime(14, 30, 0) << QList<int>{1, 2, 30, 0}
+                                                      << QList<int>{0, 1, 0, 0} << QList<int>{1, 12, 59, 59};
+    }
+    void fieldValues()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        QFETCH(QList<int>, values);
+        QFETCH(QList<int>, minimums);
+        QFETCH(QList<int>, maximums);
+        const TimeSettings s = quillo::timeSettingsFromLocale(QLocale(locale));
+        QList<int> gotValues, gotMinimums, gotMaximums;
+        for (const quillo::TimeField f : quillo::timeFields(s)) {
+            gotValues.append(quillo::timeFieldValue(time, f, s));
+            gotMinimums.append(quillo::timeFieldRange(f, s).minimum);
+            gotMaximums.append(quillo::timeFieldRange(f, s).maximum);
+        }
+        QCOMPARE(gotValues, values);
+        QCOMPARE(gotMinimums, minimums);
+        QCOMPARE(gotMaximums, maximums);
+    }
+
     void newSettingsStartOver()
     {
         TimeEntry entry(of("C"));

@@ -1,9 +1,16 @@
 // The main window's time picker as people use it: typed digits and separators, clicks
 // into each field, Left/Right, Up/Down, the wheel and the spinner buttons, entered at
-// start, by Tab and by Shift+Tab, in 24- and 12-hour locales.
+// start, by Tab and by Shift+Tab, in 24- and 12-hour locales; and what a screen reader
+// is told of it on each of these.
 #include "formstest.h"
 #include "timeentry.h"
+#include "timepicker.h"
 
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <QAccessibleValueInterface>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +22,50 @@
 #include <memory>
 
 using fakes::Fixture;
+
+namespace {
+
+// What the picker told assistive tools, each event with what its interface read then.
+struct Told {
+    QAccessible::Event type;
+    QString name; // the picker's, or a field's
+    QVariant eventValue; // a value change's own value
+    QVariant value;
+    QString description;
+    QString valueText;
+};
+QList<Told> told;
+
+void recordAccessibility(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface || iface->role() != QAccessible::SpinBox)
+        return;
+    Told t{event->type(), iface->text(QAccessible::Name), {}, {}, iface->text(QAccessible::Description),
+           iface->text(QAccessible::Value)};
+    if (event->type() == QAccessible::ValueChanged)
+        t.eventValue = static_cast<QAccessibleValueChangeEvent *>(event)->value();
+    if (QAccessibleValueInterface *value = iface->valueInterface())
+        t.value = value->currentValue();
+    told.append(t);
+}
+
+// Qt hands events to a handler only while accessibility is on, as a screen reader turns it on.
+void setAccessibilityActive(bool active)
+{
+    if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        platform->setActive(active);
+}
+
+// Records what the picker tells assistive tools from now on.
+void startRecording()
+{
+    told.clear();
+    setAccessibilityActive(true);
+    QAccessible::installUpdateHandler(recordAccessibility);
+}
+
+} // namespace
 
 class TimePickerTest : public QObject {
     Q_OBJECT
@@ -138,6 +189,9 @@ private slots:
     void initTestCase() { m_startLocale = QLocale(); }
     void cleanup()
     {
+        QAccessible::installUpdateHandler(nullptr);
+        setAccessibilityActive(false);
+        told.clear();
         f.reset();
         QGuiApplication::clipboard()->clear(); // no row pastes what an earlier one copied
         QLocale::setDefault(m_startLocale);
@@ -315,6 +369,248 @@ private slots:
             QCOMPARE(wide->geometry(), QRect(79, 3, 279, 22));
         else
             QCOMPARE(wide->geometry(), QRect(place.right() + 4, 3, 358 - place.right() - 4, 22));
+    }
+
+    // A screen reader reads the picker as a spin button named by its label: its value is
+    // the current field's, in that field's range, its description says which field that
+    // is, and its value text is the whole time. Every way into a field tells it so.
+    void accessibleField_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        const QTime t(14, 30, 45);
+        QTest::newRow("C: at start the hours") << "C" << t << "start" << "" << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("C: Right to the minutes") << "C" << t << "start" << "{Right}" << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("C: End to the seconds") << "C" << t << "start" << "{End}" << "45 seconds" << 45 << 0 << 59;
+        QTest::newRow("C: Left back to the minutes") << "C" << t << "start" << "{End}{Left}" << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("C: Home back to the hours") << "C" << t << "start" << "{End}{Home}" << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("C: a click into the seconds") << "C" << t << "start" << "{Click 2}" << "45 seconds" << 45 << 0 << 59;
+        QTest::newRow("C: a full hour moves on to the minutes") << "C" << t << "start" << "09" << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("C: Tab in from the editor") << "C" << t << "tab" << "" << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("C: Shift+Tab in after the seconds were left") << "C" << t << "start" << "{End}{Tab}{Backtab}" << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("de_DE: Right to the minutes") << "de_DE" << t << "start" << "{Right}" << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("en_US: the afternoon's hour") << "en_US" << t << "start" << "" << "2 hours" << 2 << 1 << 12;
+        QTest::newRow("en_US: the hour of midnight is 12") << "en_US" << QTime(0, 30, 45) << "start" << "" << "12 hours" << 12 << 1 << 12;
+        QTest::newRow("en_US: End to the designator") << "en_US" << t << "start" << "{End}" << "AM/PM PM" << 1 << 0 << 1;
+        QTest::newRow("en_US: a click into the morning's designator") << "en_US" << QTime(9, 0, 0) << "start" << "{Click 3}" << "AM/PM AM" << 0 << 0 << 1;
+        QTest::newRow("ko_KR: at start the designator in front") << "ko_KR" << t << "start" << "" << QString::fromUtf8("AM/PM 오후") << 1 << 0 << 1;
+        QTest::newRow("ko_KR: Right to the hours") << "ko_KR" << t << "start" << "{Right}" << "2 hours" << 2 << 1 << 12;
+    }
+    void accessibleField()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, start);
+        QFETCH(QString, how);
+        QFETCH(QString, script);
+        QFETCH(QString, description);
+        QFETCH(int, value);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        startIn(locale);
+        picker->setTime(start);
+        startRecording();
+        enter(how);
+        play(script);
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picker);
+        QVERIFY2(iface, "the picker has no accessible interface");
+        QCOMPARE(iface->role(), QAccessible::SpinBox);
+        QCOMPARE(iface->text(QAccessible::Name), QString("Reminder time"));
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        QCOMPARE(iface->text(QAccessible::Value), field->text());
+        QAccessibleValueInterface *values = iface->valueInterface();
+        QVERIFY2(values, "the picker has no value interface");
+        QCOMPARE(values->currentValue().toInt(), value);
+        QCOMPARE(values->minimumValue().toInt(), minimum);
+        QCOMPARE(values->maximumValue().toInt(), maximum);
+        QCOMPARE(values->minimumStepSize().toInt(), 1);
+        // The text a screen reader reads with the caret is the picker's own, its selection
+        // the field's.
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY2(text, "the picker has no text interface");
+        QCOMPARE(text->text(0, text->characterCount()), field->text());
+        int from = -1, to = -1;
+        text->selection(0, &from, &to);
+        QCOMPARE(text->text(from, to), field->selectedText());
+
+        // Each field is a child of its own, by name; the current one has the focus.
+        const int current = static_cast<quillo::platform::TimePicker *>(picker)->currentField();
+        QCOMPARE(iface->childCount(), int(quillo::timeFields(settings()).size()));
+        for (int i = 0; i < iface->childCount(); ++i)
+            QCOMPARE(iface->child(i)->state().focused, i == current);
+        QAccessibleInterface *fieldIface = iface->child(current);
+        QCOMPARE(fieldIface->role(), QAccessible::SpinBox);
+        QCOMPARE(fieldIface->parent(), iface);
+        QCOMPARE(iface->indexOfChild(fieldIface), current);
+        const QString name = description.startsWith("AM/PM") ? QString("AM/PM") : description.section(u' ', 1);
+        QCOMPARE(fieldIface->text(QAccessible::Name), name);
+        QVERIFY2(fieldIface->valueInterface(), "the field has no value interface");
+        QCOMPARE(fieldIface->valueInterface()->currentValue().toInt(), value);
+        QCOMPARE(fieldIface->valueInterface()->minimumValue().toInt(), minimum);
+        QCOMPARE(fieldIface->valueInterface()->maximumValue().toInt(), maximum);
+        // The designator reads as its text, which a screen reader says before a value.
+        if (name == "AM/PM") {
+            QAccessibleTextInterface *shown = fieldIface->textInterface();
+            QVERIFY2(shown, "the designator has no text");
+            QCOMPARE(shown->text(0, shown->characterCount()), description.section(u' ', 1));
+        } else {
+            QVERIFY(!fieldIface->textInterface());
+        }
+
+        // The way in told of the field: its description and its value, as both were then.
+        if (how == "start" && script.isEmpty())
+            return; // the picker had the focus from the start, before anything was recorded
+        const auto described = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
+            return t.type == QAccessible::DescriptionChanged;
+        });
+        QVERIFY2(described != told.crend(), "no description change was told");
+        QCOMPARE(described->description, description);
+        const auto changed = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
+            return t.type == QAccessible::ValueChanged;
+        });
+        QVERIFY2(changed != told.crend(), "no value change was told");
+        QCOMPARE(changed->eventValue.toInt(), value);
+        QCOMPARE(changed->value.toInt(), value);
+    }
+
+    // Each step of the current field, by any means, is told as a value change carrying
+    // the field's new value, with the new whole time as the value text.
+    void valueChangeFollowsEachStep_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QTime>("expected");
+        QTest::addColumn<int>("value");
+        const QTime t(14, 30, 45);
+        QTest::newRow("C: Up on the hours") << "C" << t << "" << "{Up}" << QTime(15, 30, 45) << 15;
+        QTest::newRow("C: Down on the minutes") << "C" << t << "{Right}" << "{Down}" << QTime(14, 29, 45) << 29;
+        QTest::newRow("C: Up on the seconds wraps 59 to 0") << "C" << QTime(14, 30, 59) << "{End}" << "{Up}" << QTime(14, 30, 0) << 0;
+        QTest::newRow("C: Page Up on the minutes") << "C" << t << "{Click 1}" << "{PgUp}" << QTime(14, 40, 45) << 40;
+        QTest::newRow("C: Page Down on the hours wraps") << "C" << t << "" << "{PgDn}" << QTime(4, 30, 45) << 4;
+        QTest::newRow("C: wheel up on the seconds") << "C" << t << "{Click 2}" << "{Wheel+}" << QTime(14, 30, 46) << 46;
+        QTest::newRow("C: wheel down on the hours") << "C" << t << "" << "{Wheel-}" << QTime(13, 30, 45) << 13;
+        QTest::newRow("C: spinner up on the minutes") << "C" << t << "{Click 1}" << "{Spin+}" << QTime(14, 31, 45) << 31;
+        QTest::newRow("C: spinner down on the hours") << "C" << t << "" << "{Spin-}" << QTime(13, 30, 45) << 13;
+        QTest::newRow("C: a typed digit waiting for its second") << "C" << t << "{Right}" << "5" << QTime(14, 5, 45) << 5;
+        QTest::newRow("C: a pasted minute waiting for its second") << "C" << t << "{Right}" << "{Paste 5}" << QTime(14, 5, 45) << 5;
+        QTest::newRow("en_US: Up on the designator") << "en_US" << t << "{End}" << "{Up}" << QTime(2, 30, 45) << 0;
+        QTest::newRow("en_US: a typed a on the designator") << "en_US" << t << "{End}" << "a" << QTime(2, 30, 45) << 0;
+        QTest::newRow("en_US: Up from 11 to 12") << "en_US" << QTime(23, 0, 0) << "" << "{Up}" << QTime(12, 0, 0) << 12;
+        QTest::newRow("ko_KR: Down on the hours") << "ko_KR" << t << "{Right}" << "{Down}" << QTime(13, 30, 45) << 1;
+    }
+    void valueChangeFollowsEachStep()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, start);
+        QFETCH(QString, field);
+        QFETCH(QString, step);
+        QFETCH(QTime, expected);
+        QFETCH(int, value);
+        startIn(locale);
+        picker->setTime(start);
+        play(field);
+        startRecording();
+        play(step);
+        QCOMPARE(picker->time(), expected);
+        const auto changed = std::find_if(told.cbegin(), told.cend(), [](const Told &t) {
+            return t.type == QAccessible::ValueChanged;
+        });
+        QVERIFY2(changed != told.cend(), "the step was not told as a value change");
+        QCOMPARE(changed->eventValue.toInt(), value);
+        QCOMPARE(changed->value.toInt(), value);
+        QCOMPARE(changed->valueText, this->field->text());
+        // The field with the focus tells it too, which is the one a screen reader speaks.
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picker);
+        const QString name = iface->child(static_cast<quillo::platform::TimePicker *>(picker)->currentField())->text(QAccessible::Name);
+        QVERIFY(std::any_of(told.cbegin(), told.cend(), [&](const Told &t) {
+            return t.type == QAccessible::ValueChanged && t.name == name && t.value.toInt() == value;
+        }));
+        // A step stays in its field: no other field is told of.
+        QVERIFY(std::none_of(told.cbegin(), told.cend(), [](const Told &t) {
+            return t.type == QAccessible::DescriptionChanged;
+        }));
+    }
+
+    // A move to another field gives that field the focus, so that a screen reader says its
+    // name and value; coming in, the picker keeps it, to be heard by its own name first.
+    void fieldTakesTheFocus_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("focused"); // the name told with the last focus
+        QTest::addColumn<int>("value");
+        QTest::newRow("C: Right") << "C" << "start" << "{Right}" << "minutes" << 30;
+        QTest::newRow("C: End, then Left") << "C" << "start" << "{End}{Left}" << "minutes" << 30;
+        QTest::newRow("C: Home from the seconds") << "C" << "start" << "{Click 2}{Home}" << "hours" << 14;
+        QTest::newRow("C: a click into the seconds") << "C" << "start" << "{Click 2}" << "seconds" << 45;
+        QTest::newRow("C: a full hour typed") << "C" << "start" << "09" << "minutes" << 30;
+        QTest::newRow("C: Tab in") << "C" << "tab" << "" << "Reminder time" << 14;
+        QTest::newRow("C: Shift+Tab in from the seconds") << "C" << "start" << "{End}{Tab}{Backtab}" << "Reminder time" << 14;
+        QTest::newRow("en_US: End") << "en_US" << "start" << "{End}" << "AM/PM" << 1;
+        QTest::newRow("ko_KR: Right from the designator") << "ko_KR" << "start" << "{Right}" << "hours" << 2;
+    }
+    void fieldTakesTheFocus()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, how);
+        QFETCH(QString, script);
+        QFETCH(QString, focused);
+        QFETCH(int, value);
+        startIn(locale);
+        picker->setTime(QTime(14, 30, 45));
+        startRecording();
+        enter(how);
+        play(script);
+        QCoreApplication::processEvents();
+        const auto focus = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
+            return t.type == QAccessible::Focus;
+        });
+        QVERIFY2(focus != told.crend(), "no focus was told");
+        QCOMPARE(focus->name, focused);
+        QCOMPARE(focus->value.toInt(), value);
+    }
+
+    // A screen reader may set the current field's value itself, within its range only.
+    void accessibleValueSetsTheField_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QTime>("expected");
+        const QTime t(14, 30, 45);
+        QTest::newRow("C: minutes 7") << "C" << "{Right}" << 7 << QTime(14, 7, 45);
+        QTest::newRow("C: hours 23") << "C" << "" << 23 << QTime(23, 30, 45);
+        QTest::newRow("C: minutes 60 is refused") << "C" << "{Right}" << 60 << t;
+        QTest::newRow("C: hours -1 is refused") << "C" << "" << -1 << t;
+        QTest::newRow("en_US: hours 12 of the afternoon") << "en_US" << "" << 12 << QTime(12, 30, 45);
+        QTest::newRow("en_US: hours 0 is refused") << "en_US" << "" << 0 << t;
+        QTest::newRow("en_US: the morning") << "en_US" << "{End}" << 0 << QTime(2, 30, 45);
+    }
+    void accessibleValueSetsTheField()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(int, value);
+        QFETCH(QTime, expected);
+        startIn(locale);
+        picker->setTime(QTime(14, 30, 45));
+        play(field);
+        const QString selected = this->field->selectedText();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picker);
+        QVERIFY(iface && iface->valueInterface());
+        iface->valueInterface()->setCurrentValue(value);
+        QCOMPARE(picker->time(), expected);
+        if (expected == QTime(14, 30, 45))
+            QCOMPARE(this->field->selectedText(), selected);
     }
 };
 
