@@ -156,15 +156,18 @@ void MessageWindow::showOkButton()
 void MessageWindow::hideCaretUntilUsed()
 {
     // The view has the keyboard for assistive tools, but looks as it did before it had:
-    // no caret until the user clicks into it or presses a key there.
-    ui->messageView->setCursorWidth(0);
+    // no caret until the user clicks into it or presses a key there. A caret of no width
+    // would not do: beside text of both directions the editor still draws its little
+    // direction arrow.
+    ui->messageView->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 bool MessageWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Before the view handles the key or the click, so that it already moves the caret.
     if ((watched == ui->messageView && event->type() == QEvent::KeyPress)
         || (watched == ui->messageView->viewport() && event->type() == QEvent::MouseButtonPress))
-        ui->messageView->setCursorWidth(1);
+        ui->messageView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -175,7 +175,8 @@ private slots:
     // line, and looks as it did without: no caret until the user goes into it.
     void focusInTheMessageView()
     {
-        f->start("Call the dentist");
+        // Both directions in one line: there the editor's caret comes with a direction arrow.
+        f->start("Call \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d now");
         child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         MessageWindow *window = f->messageWindow();
         QPlainTextEdit *view = window->form()->messageView;
@@ -184,8 +185,11 @@ private slots:
             QVERIFY(Fixture::activate(window));
             QTRY_COMPARE(QApplication::focusWidget(), view);
             QVERIFY(QAccessible::queryAccessibleInterface(view)->state().focused);
-            QCOMPARE(view->cursorWidth(), 0);
             QCOMPARE(view->textCursor().position(), 0);
+            const QImage focused = view->viewport()->grab().toImage();
+            view->clearFocus();
+            QCOMPARE(focused, view->viewport()->grab().toImage());
+            view->setFocus();
             // Tab passes the view by, to OK once it is there.
             window->showOkButton();
             QTest::keyClick(view, Qt::Key_Tab);
@@ -194,11 +198,15 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), window->form()->okButton);
             window->dismiss();
         }
-        // A click into the view shows the caret again.
+        // A click into the view brings the caret, which the keys then move.
         f->tickAt(QTime(9, 0, 0));
         QVERIFY(Fixture::activate(window));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(view->cursorWidth(), 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(2, 5));
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(view->textCursor().position(), view->document()->characterCount() - 1);
+        const QImage withCaret = view->viewport()->grab().toImage();
+        view->clearFocus();
+        QVERIFY(withCaret != view->viewport()->grab().toImage());
     }
 
     // The keys keep their meaning with the view at the keyboard: Escape does nothing, Return

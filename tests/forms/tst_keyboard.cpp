@@ -65,6 +65,7 @@ struct PlainEditor {
         editor.setVerticalScrollBarPolicy(like->verticalScrollBarPolicy());
         editor.setHorizontalScrollBarPolicy(like->horizontalScrollBarPolicy());
         editor.document()->setDocumentMargin(like->document()->documentMargin());
+        editor.setCursorWidth(like->cursorWidth());
         editor.resize(like->size());
         editor.setPlainText(like->toPlainText());
         editor.show();
