@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace quillo::platform {
@@ -290,7 +291,9 @@ void TimePicker::announceField()
     QAccessible::updateAccessibility(&changed);
     // Coming in, the picker itself is heard, by its name, its time and its description
     // ("27 minutes"); a field that took the focus at once would be heard without the name.
-    if (comingIn)
+    // A field that typing has filled moves on by itself: there the digits typed are heard,
+    // and a focus change for every field would flood a screen reader while a time is typed.
+    if (comingIn || m_typing)
         return;
     // A move gives the field the focus: a screen reader says its name and value
     // ("minutes 27") and then speaks each step of it.
@@ -318,6 +321,7 @@ QAccessibleInterface *TimePicker::fieldAccessible() const
 
 void TimePicker::accept(std::optional<QTime> time)
 {
+    const QScopedValueRollback<bool> typing(m_typing, true);
     if (!time)
         QApplication::beep();
     else if (*time != this->time())

@@ -552,7 +552,9 @@ private slots:
         QTest::newRow("C: End, then Left") << "C" << "start" << "{End}{Left}" << "minutes" << 30;
         QTest::newRow("C: Home from the seconds") << "C" << "start" << "{Click 2}{Home}" << "hours" << 14;
         QTest::newRow("C: a click into the seconds") << "C" << "start" << "{Click 2}" << "seconds" << 45;
-        QTest::newRow("C: a full hour typed") << "C" << "start" << "09" << "minutes" << 30;
+        // Typing moves on by itself: the digits are heard, and no focus change floods the
+        // screen reader while a whole time is typed.
+        QTest::newRow("C: a full hour typed moves on without a focus change") << "C" << "start" << "09" << "" << 30;
         QTest::newRow("C: Tab in") << "C" << "tab" << "" << "Reminder time" << 14;
         QTest::newRow("C: Shift+Tab in from the seconds") << "C" << "start" << "{End}{Tab}{Backtab}" << "Reminder time" << 14;
         QTest::newRow("en_US: End") << "en_US" << "start" << "{End}" << "AM/PM" << 1;
@@ -574,6 +576,10 @@ private slots:
         const auto focus = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
             return t.type == QAccessible::Focus;
         });
+        if (focused.isEmpty()) {
+            QVERIFY2(focus == told.crend(), qPrintable("the focus was told: " + focus->name));
+            return;
+        }
         QVERIFY2(focus != told.crend(), "no focus was told");
         QCOMPARE(focus->name, focused);
         QCOMPARE(focus->value.toInt(), value);
