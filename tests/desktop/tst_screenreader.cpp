@@ -274,6 +274,52 @@ private slots:
             QVERIFY2(waitFor([&] { return !quillo.shows(messageWindow); }), qPrintable(round + "Return did not press OK"));
         }
     }
+
+    // The time picker speaks like a time field: a move names the field and its value, a
+    // step says the new value, with a 24-hour and a 12-hour clock. The picker starts at
+    // midnight with the keyboard in it.
+    void timePickerSpeaks_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("keys");   // pressed one after another
+        QTest::addColumn<QStringList>("spoken"); // said after each: "=x" is all of what is said, else a part
+        QTest::newRow("24-hour: Right names the minutes, Up says the new minutes")
+            << "C.UTF-8" << QStringList{"Right", "Up", "Up"} << QStringList{"minutes 0", "=1", "=2"};
+        QTest::newRow("24-hour: Down in the seconds wraps to 59")
+            << "C.UTF-8" << QStringList{"End", "Down"} << QStringList{"seconds 0", "=59"};
+        QTest::newRow("12-hour: End names AM/PM, Up says PM")
+            << "en_US.UTF-8" << QStringList{"End", "Up"} << QStringList{"AM/PM AM", "=PM"};
+    }
+    void timePickerSpeaks()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, spoken);
+        ScreenReader reader(*display);
+        QVERIFY2(reader.isRunning(), qPrintable("the screen reader did not start: " + reader.failure()));
+        Program quillo(*display, "x", true, [&](QProcessEnvironment &env) {
+            reader.prepare(env);
+            env.insert("LC_ALL", locale);
+        });
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        QVERIFY2(reader.waitForSpeech(0, "Reminder time", 10000), qPrintable(reader.transcript(0)));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const qsizetype mark = reader.mark();
+            display->key(keys.at(i));
+            const QString &expected = spoken.at(i);
+            const bool whole = expected.startsWith(u'=');
+            const QString text = whole ? expected.mid(1) : expected;
+            const bool said = waitFor([&] {
+                for (const ScreenReader::Speech &s : reader.speechSince(mark))
+                    if (whole ? s.text.trimmed() == text : s.text.contains(text))
+                        return true;
+                return false;
+            }, 5000);
+            QVERIFY2(said, qPrintable(keys.at(i) + ": not said: " + text + "; said: " + reader.transcript(mark)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(ScreenReaderTest)
