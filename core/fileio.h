@@ -18,6 +18,12 @@ enum class Links {
     Refuse, // our own files: a link or another user's file there is never ours
 };
 
+// What another user may have put at a name in a shared folder (sticky, like /tmp): a link
+// of theirs, which is not followed there (the rule the kernel's protected_symlinks applies),
+// or a file of theirs, which may be written but not replaced by a new one.
+enum class Planted { No, OthersLink, OthersFile };
+Planted plantedByOthers(const QString &path);
+
 // Opens a regular file for reading without waiting on it: opening a FIFO would wait for a
 // writer, a device may never end. With Links::Refuse a link, or a file that is not the
 // user's own, is refused.

@@ -87,8 +87,26 @@ int openLockFile(const QString &path)
 
 } // namespace
 
+Planted plantedByOthers(const QString &path)
+{
+    struct stat st = {}, folder = {};
+    if (::lstat(nativeName(path).constData(), &st) != 0
+        || ::stat(nativeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0
+        || !(folder.st_mode & S_ISVTX))
+        return Planted::No;
+    const uid_t me = ::geteuid();
+    if (S_ISLNK(st.st_mode))
+        return (folder.st_mode & S_IWOTH) && st.st_uid != me && st.st_uid != folder.st_uid ? Planted::OthersLink
+                                                                                            : Planted::No;
+    // In a sticky folder only the file's owner and the folder's may rename or remove it.
+    return st.st_uid != me && folder.st_uid != me ? Planted::OthersFile : Planted::No;
+}
+
 Opened openRegular(const QString &path, QFile &file, qint64 &size, Links links)
 {
+    // Followed on every machine, whatever the kernel's own setting.
+    if (links == Links::Follow && plantedByOthers(path) == Planted::OthersLink)
+        return Opened::Refused;
     int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (links == Links::Refuse)
         flags |= O_NOFOLLOW;

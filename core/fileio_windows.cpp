@@ -48,6 +48,11 @@ std::unique_ptr<Lock> lockFile(const QString &path, int waitMs)
 
 } // namespace
 
+Planted plantedByOthers(const QString &)
+{
+    return Planted::No; // no sticky folders here: a user's folder is the user's
+}
+
 Opened openRegular(const QString &path, QFile &file, qint64 &size, Links links)
 {
     const QFileInfo info(path);

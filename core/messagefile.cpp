@@ -109,6 +109,15 @@ bool writeMessageFile(const QString &path, const QByteArray &bytes)
     // A folder, a FIFO, a device (or a link to one) is not ours to replace.
     if (info.exists() && !info.isFile())
         return false;
+    switch (fileio::plantedByOthers(path)) {
+    case fileio::Planted::OthersLink:
+        return false; // never written through
+    case fileio::Planted::OthersFile:
+        // Ours to write, not to replace: in place, as in a folder that allows no new file.
+        return info.isWritable() && writeInPlace(path, bytes);
+    case fileio::Planted::No:
+        break;
+    }
     QSaveFile file(path);
     if (!file.open(safeWriteMode)) {
         // No temporary file can be made in the folder; the file itself may be writable.

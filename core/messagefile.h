@@ -26,7 +26,8 @@ struct ReadResult {
     QByteArray bytes;
 };
 
-// Reads a whole message file. Only a regular file is read, and it is opened without
+// Reads a whole message file (a link in a shared folder only when it is the user's own, or
+// the folder owner's). Only a regular file is read, and it is opened without
 // waiting, so a FIFO, a device or a socket is refused at once; so is a file larger than
 // maxMessageFileBytes or with a line longer than maxMessageFileLineBytes. Reading takes
 // no more memory than the file's size.
@@ -57,6 +58,8 @@ QString backupFileFor(const QString &path);
 //   written in place, and the recovery file is removed once that has finished. A failure or
 //   a crash meanwhile leaves the file holding a beginning of the new text and the recovery
 //   file holding all of it. Without a recovery file nothing is overwritten.
+// - In a shared folder (sticky), another user's writable file is written in place the same
+//   way, and another user's link is never written through.
 bool writeMessageFile(const QString &path, const QByteArray &bytes);
 
 } // namespace quillo

@@ -495,6 +495,59 @@ private slots:
         QVERIFY(QFileInfo(path + ".bak").isSymLink());
     }
 
+    // What another user puts in a shared folder (sticky, writable by all) in the message's
+    // place: their link is not followed, so nothing is read or written through it and no
+    // copy of the user's file is left there; their writable file is saved in place, since
+    // it may not be replaced. The user's own link there is followed as anywhere.
+    void plantedMessageInASharedFolder_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("another user's link to the user's own file") << "their link" << false << false;
+        QTest::newRow("another user's writable file") << "their file" << true << true;
+        QTest::newRow("the user's own link") << "own link" << true << true;
+    }
+    void plantedMessageInASharedFolder()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, read);
+        QFETCH(bool, saved);
+        if (geteuid() != 0)
+            QSKIP("two users are needed: run as root");
+        QTemporaryDir shared, home;
+        QCOMPARE(chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        openUp(home);
+        const QString own = home.filePath("notes.msg");
+        const QString path = shared.filePath("default.msg");
+        // The user (65534) has a file of their own; the neighbour (65533) plants the name.
+        QVERIFY(inChild([&] { return created(own, "the user's own text")
+                                     && QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner); },
+                        true));
+        const uid_t planter = planted == "own link" ? 65534 : 65533;
+        QVERIFY(inChild([&] {
+            if (planted == "their file")
+                return created(path, "their text") && QFile::setPermissions(path, QFileDevice::Permissions(0x6666));
+            return QFile::link(own, path);
+        }, true, 60, false, planter));
+        QVERIFY(inChild([&] {
+            Store store(path);
+            const quillo::LoadedMessage loaded = store.load(placeholder);
+            if ((loaded.fileStatus == ReadStatus::Read) != read)
+                return false;
+            return store.save("typed") == saved;
+        }, true));
+        const QStringList left = entries(shared.path());
+        QCOMPARE(left, QStringList{"default.msg"}); // no temporary file, no backup of the user's
+        if (planted == "their file") {
+            QCOMPARE(bytesOf(path), QByteArray("typed"));
+            QCOMPARE(QFileInfo(path).ownerId(), uint(65533)); // written in place, not replaced
+        } else {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(bytesOf(own), saved ? QByteArray("typed") : QByteArray("the user's own text"));
+        }
+    }
+
     // The program's own files are never read or written through a link, wherever they are.
     void linksAreNeverFollowed_data()
     {
