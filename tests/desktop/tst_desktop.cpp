@@ -432,6 +432,66 @@ private slots:
         QVERIFY(kind == "FIFO" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
     }
 
+    // An ordinary user's Quillo started in a shared folder (sticky, writable by all) where a
+    // neighbour, another user, has been first: their link to the user's own file is not
+    // followed (the start says the file cannot be read, and a save writes nothing through
+    // it); their writable file is saved in place; their lock on the folder holds up nothing.
+    void aNeighbourInASharedFolder_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("their link to the user's own file") << "link";
+        QTest::newRow("their writable default.msg") << "file";
+        QTest::newRow("their lock on the folder") << "lock";
+    }
+    void aNeighbourInASharedFolder()
+    {
+        QFETCH(QString, planted);
+        if (geteuid() != 0)
+            QSKIP("a user and a neighbour are needed: run as root");
+        QTemporaryDir scripts, home, runtime;
+        const auto folders = nobodysFolders(home, runtime);
+        const QString own = home.filePath("notes.msg");
+        writeText(own, "the user's own text");
+        QVERIFY(chown(QFile::encodeName(own).constData(), 65534, 65534) == 0);
+        const QString neighbour = "setpriv --reuid=65533 --regid=65533 --clear-groups ";
+        QString setUp = "chmod 1777 .\n";
+        if (planted == "link")
+            setUp += "ln -s '" + own + "' default.msg\nchown -h 65533:65533 default.msg";
+        else if (planted == "file")
+            setUp += "printf 'their text' > default.msg\nchmod 666 default.msg\nchown 65533:65533 default.msg";
+        else
+            setUp += "printf 'start' > default.msg\nchown 65534:65534 default.msg\n" + neighbour
+                     + "flock . sleep 120 >/dev/null 2>&1 &\necho $! > '" + scripts.filePath("neighbour.pid") + "'";
+        Program quillo(*display, {}, false, folders, startScript(scripts, setUp, true));
+        auto stopNeighbour = qScopeGuard([&] {
+            QFile pid(scripts.filePath("neighbour.pid"));
+            if (pid.open(QIODevice::ReadOnly))
+                kill(pid_t(pid.readAll().trimmed().toInt()), SIGKILL);
+        });
+        if (planted == "link")
+            QVERIFY2(answerErrorBox(quillo), "the start read through the neighbour's link");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->key("Tab");
+        display->key("ctrl+End");
+        typeText(" mine");
+        display->key("F4");
+        const QString path = QDir(quillo.dir()).filePath("default.msg");
+        if (planted == "link") {
+            // Nothing is written through it: the save is refused and the program stays.
+            QVERIFY2(answerErrorBox(quillo), "no box for the refused save");
+            QCOMPARE(QFile(own).size(), qint64(19));
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QDir(quillo.dir()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"default.msg"});
+            return;
+        }
+        QVERIFY2(quillo.finished(), "F4 did not save and end");
+        QCOMPARE(quillo.file("default.msg"), planted == "file" ? QByteArray("their text mine") : QByteArray("start mine"));
+        if (planted == "file")
+            QCOMPARE(QFileInfo(path).ownerId(), uint(65533)); // written in place
+    }
+
     // As an ordinary user, a message file that cannot be read (mode 200): the start shows
     // the load box, F4 does not put " New message" in its place and ends the program; at a
     // later start a text the user typed replaces it.
