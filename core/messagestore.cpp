@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 namespace quillo {
@@ -212,8 +213,8 @@ void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource 
             QFile::remove(lockNameOf(journal.path));
     }
     // Oldest first, so that the backup ends with the newest of them.
-    for (auto it = older.rbegin(); it != older.rend(); ++it)
-        setAside(*it);
+    for (const QByteArray &bytes : std::ranges::reverse_view(older))
+        setAside(bytes);
     if (typed)
         takeTypedText(std::move(*typed), shown, source);
 }
