@@ -10,7 +10,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <ranges>
 #include <vector>
 
 namespace quillo {
@@ -213,7 +212,8 @@ void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource 
             QFile::remove(lockNameOf(journal.path));
     }
     // Oldest first, so that the backup ends with the newest of them.
-    for (const QByteArray &bytes : std::ranges::reverse_view(older))
+    std::reverse(older.begin(), older.end());
+    for (const QByteArray &bytes : older)
         setAside(bytes);
     if (typed)
         takeTypedText(std::move(*typed), shown, source);
