@@ -4,8 +4,15 @@
 //    and cut at the first zero byte (as UTF-8 where those bytes would open like a mark);
 //  - writesBackExactly() tells exactly when saving what was loaded gives the same bytes;
 //  - loading what was saved gives the same text in the same encoding;
-//  - the text edited (its last or first character deleted) and saved loads back as edited.
+//  - the text edited (its last or first character deleted) and saved loads back as edited;
+//  - through the editor: the bytes count as shown exactly (they write back exactly and the
+//    editor holds the text as read, the store's rule) just when saving what the editor holds
+//    gives these very bytes.
 #include "messagecodec.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +36,28 @@ QByteArray expectedSave(QByteArray bytes)
     }
     return out;
 }
+QPlainTextEdit *editor = nullptr;
+
+// What the main window's editor holds of a text it was given, as the window reads it back.
+QString throughTheEditor(const QString &text)
+{
+    editor->setPlainText(text);
+    QString held = editor->document()->toRawText();
+    held.replace(QChar::ParagraphSeparator, u'\n');
+    return held;
+}
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_messagefile";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv); // for the whole run
+    editor = new QPlainTextEdit;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -49,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                               || (loaded.encoding == quillo::TextEncoding::Windows1252
                                   && again.encoding == quillo::TextEncoding::Utf8);
     if (again.text != loaded.text || !sameEncoding)
+        abort();
+    const QString held = throughTheEditor(loaded.text);
+    if ((quillo::writesBackExactly(file) && held == loaded.text) != (quillo::encodeMessage(held, loaded.encoding) == file))
         abort();
     if (!loaded.text.isEmpty()) {
         // A deleted character is a whole one: both halves of a surrogate pair go together.
