@@ -53,7 +53,12 @@ class LoggingBridgePlugin final : public QAccessibleBridgePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QAccessibleBridgeFactoryInterface" FILE "accessibilitybridge.json")
 public:
-    QAccessibleBridge *create(const QString &) override { return new LoggingBridge; }
+    // Qt keeps the bridge to the end and never deletes it: one that lives as long.
+    QAccessibleBridge *create(const QString &) override
+    {
+        static LoggingBridge bridge;
+        return &bridge;
+    }
 };
 Q_IMPORT_PLUGIN(LoggingBridgePlugin)
 
