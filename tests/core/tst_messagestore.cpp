@@ -54,7 +54,7 @@ bool awaitByte(int fd)
 
 // What a copy leaves in the state folder besides the save lock of each message file, which
 // stays: removing a lock file others may be waiting on would let two copies hold it.
-QStringList leftOver(const QString &folder)
+[[maybe_unused]] QStringList leftOver(const QString &folder) // used by the tests of POSIX files only
 {
     QStringList names = entries(folder);
     names.removeIf([](const QString &name) { return name.startsWith("lock-") && name.endsWith(".lock"); });
