@@ -314,8 +314,8 @@ private slots:
             f->dialogs.answers.push_back({true, {path}});
             QVERIFY(Fixture::activate(f->mainWindow()));
             QTest::keyClick(f->mainWindow(), Qt::Key_F3);
-            QCOMPARE(button->text(), path);
-            QVERIFY(button->fontMetrics().horizontalAdvance(path) > button->width());
+            QCOMPARE(button->text(), QDir::toNativeSeparators(path)); // C:\... on Windows
+            QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) > button->width());
         }
         // Where the caption's ink is, in the button as drawn.
         const QImage image = button->grab().toImage();
