@@ -577,7 +577,8 @@ private slots:
             return t.type == QAccessible::Focus;
         });
         if (focused.isEmpty()) {
-            QVERIFY2(focus == told.crend(), qPrintable("the focus was told: " + focus->name));
+            if (focus != told.crend())
+                QFAIL(qPrintable("the focus was told: " + focus->name));
             return;
         }
         QVERIFY2(focus != told.crend(), "no focus was told");
