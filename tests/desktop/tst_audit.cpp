@@ -515,6 +515,10 @@ private slots:
         QCOMPARE(window.size(), QSize(qRound(527 * scale), qRound(223 * scale)));
         QVERIFY2(placedWell(window), inside(window));
         const QPoint ok = window.topLeft() + scaled(1 + 450 + 37, 1 + 191 + 13);
+        // The window drawn first (navy beside OK's place; a busy machine paints late), then OK.
+        const QPoint besideOk = window.topLeft() + scaled(1 + 440, 1 + 191 + 13);
+        QVERIFY2(waitFor([&] { return small.pixel(besideOk.x(), besideOk.y()) == "0,0,128"; }, 9000),
+                 "the message window was not drawn");
         QVERIFY2(waitFor([&] { return small.pixel(ok.x(), ok.y()) != "0,0,128"; }, 9000), "no OK button");
         small.clickOnce(ok);
         QVERIFY2(waitFor([&] { return !quillo.shows(message); }), "OK did not close the message window");
