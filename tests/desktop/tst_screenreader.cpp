@@ -2,6 +2,8 @@
 // what it would have said in its debug log, on an accessibility bus of the test's own.
 #include "desktop.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -117,6 +119,23 @@ public:
         }
         return found;
     }
+    // Waits until the screen reader has dealt with what it was sent (its log stands still
+    // for a while): what a person typing a time sends it is behind it before a reminder
+    // comes. False when it was still busy at the end.
+    bool settle(int quietMs = 1500, int timeoutMs = 20000) const
+    {
+        qint64 size = -1;
+        QElapsedTimer quiet;
+        return waitFor([&] {
+            const qint64 now = QFileInfo(logPath()).size();
+            if (now != size) {
+                size = now;
+                quiet.start();
+            }
+            return quiet.elapsed() >= quietMs;
+        }, timeoutMs);
+    }
+
     // A place in what was said, to ask later what came after it.
     qsizetype mark() const { return speech().size(); }
     QList<Speech> speechSince(qsizetype mark) const { return speech().mid(mark); }
@@ -245,10 +264,13 @@ private slots:
             QVERIFY2(!main.isEmpty(), qPrintable(round + "no main window"));
             display->activate(main);
             display->key("Home"); // the picker keeps the field it had: the time starts at its first
-            setReminder(main, 6);
+            // Far enough ahead that the screen reader has spoken the typing before it fires.
+            const QTime at = setReminder(main, 20);
             QVERIFY2(quillo.hideWithF2(main, tray), qPrintable(round + "F2 did not hide the program"));
+            reader.settle();
+            QVERIFY2(QTime::currentTime().secsTo(at) >= 1, qPrintable(round + "the screen reader was still busy at the firing"));
             const qsizetype mark = reader.mark();
-            const QString messageWindow = quillo.windowNamed("Form2", 15000);
+            const QString messageWindow = quillo.windowNamed("Form2", 25000);
             const QTime mapped = QTime::currentTime();
             QVERIFY2(!messageWindow.isEmpty(), qPrintable(round + "the message window did not appear"));
 
