@@ -180,8 +180,9 @@ private slots:
     }
 
     // The system's request to end is honoured whatever is on the screen: the box of a
-    // first start (no file), the box of a file too large to read, the file dialog. What was
-    // typed before is in the journal for the next start.
+    // first start (no file), the box of a file too large to read, the file dialog, the About
+    // box, the box of a failed save. What was typed before is in the journal for the next
+    // start.
     void anEndRequestEndsItWhateverIsOnScreen_data()
     {
         QTest::addColumn<QString>("onScreen");
@@ -189,6 +190,8 @@ private slots:
         QTest::newRow("the first start's box, SIGTERM") << "first start" << SIGTERM;
         QTest::newRow("the box of a file too large to read, SIGHUP") << "too large" << SIGHUP;
         QTest::newRow("the file dialog after typing, SIGTERM") << "file dialog" << SIGTERM;
+        QTest::newRow("the About box after typing, SIGHUP") << "about box" << SIGHUP;
+        QTest::newRow("a failed save's box after typing, SIGTERM") << "save box" << SIGTERM;
     }
     void anEndRequestEndsItWhateverIsOnScreen()
     {
@@ -197,20 +200,40 @@ private slots:
         const QByteArray tooLarge(10 * 1024 * 1024 + 1, 'x');
         Program quillo(*display, onScreen == "too large" ? tooLarge : QByteArray("kept"), onScreen != "first start",
                        withState());
-        if (onScreen == "file dialog") {
+        const bool typed = onScreen != "first start" && onScreen != "too large";
+        if (typed) {
             const QString main = quillo.mainWindow();
             QVERIFY(!main.isEmpty());
             typeIntoMessage(*display, main, " typed");
-            display->key("F3");
-            QVERIFY2(!quillo.windowNamed("Open", 8000).isEmpty(), "no file dialog");
+            if (onScreen == "file dialog") {
+                display->key("F3");
+                QVERIFY2(!quillo.windowNamed("Open", 8000).isEmpty(), "no file dialog");
+            } else if (onScreen == "about box") {
+                // The editor's own menu ends in the help menu's entries; About is the last.
+                display->key("Menu");
+                QThread::msleep(500);
+                display->key("Up");
+                display->key("Return");
+                QVERIFY2(!quillo.windowNamed("About", 8000).isEmpty(), "no About box");
+            } else {
+                // A folder where the file was: the save cannot replace it.
+                QVERIFY(QFile::remove(quillo.dir() + "/default.msg"));
+                QVERIFY(QDir(quillo.dir()).mkdir("default.msg"));
+                display->key("F4");
+                QVERIFY2(!quillo.windowNamed("Error!", 8000).isEmpty(), "no box for the failed save");
+            }
         } else {
             QVERIFY2(!quillo.windowNamed("Error!", 8000).isEmpty(), "no box at the start");
         }
         kill(pid_t(quillo.pid()), signal);
         QVERIFY2(quillo.finished(2000), "the program did not end");
         QCOMPARE(quillo.process().exitCode(), 0);
-        if (onScreen != "file dialog")
+        if (!typed)
             return;
+        if (onScreen == "save box") {
+            QVERIFY(QDir(quillo.dir()).rmdir("default.msg"));
+            QVERIFY(QFile(quillo.dir() + "/default.msg").open(QIODevice::WriteOnly)); // empty
+        }
         startAgainAndQuit(quillo.dir());
         QCOMPARE(quillo.file("default.msg"), QByteArray("kept typed"));
     }
