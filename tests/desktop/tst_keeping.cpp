@@ -210,8 +210,10 @@ private slots:
                 QVERIFY2(!quillo.windowNamed("Open", 8000).isEmpty(), "no file dialog");
             } else if (onScreen == "about box") {
                 // The editor's own menu ends in the help menu's entries; About is the last.
+                const QStringList before = display->visibleWindowsOf(quillo.pid());
                 display->key("Menu");
-                QThread::msleep(500);
+                QVERIFY2(waitFor([&] { return display->visibleWindowsOf(quillo.pid()).size() > before.size(); }),
+                         "no menu came up");
                 display->key("Up");
                 display->key("Return");
                 QVERIFY2(!quillo.windowNamed("About", 8000).isEmpty(), "no About box");
