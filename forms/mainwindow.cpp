@@ -373,7 +373,8 @@ void MainWindow::fire()
         return;
     }
     m_firingPending = false;
-    Application::instance()->restore();
+    // The message window takes the activation as it shows.
+    Application::instance()->restoreWithoutActivating();
     emit fired(quillo::shownMessage(messageText()));
     m_openFilesAction->trigger();
 }

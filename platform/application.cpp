@@ -179,6 +179,17 @@ void Application::minimize()
 
 void Application::restore()
 {
+    bringBack(false);
+    bringToFront();
+}
+
+void Application::restoreWithoutActivating()
+{
+    bringBack(true);
+}
+
+void Application::bringBack(bool quietly)
+{
     // Keys held down now are not pressed for the windows that come back (below).
     m_heldKeys->holdKeysDownNow();
     // Where the compositor minimises windows without a word (Wayland), a program whose
@@ -187,19 +198,35 @@ void Application::restore()
     // unminimised and in front.
     if (!m_minimized && native::minimizesUnseen() && !programIsActive())
         minimize();
-    if (m_minimized) {
-        m_minimized = false;
-        m_taskbar->restore();
-        for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
-            if (!window)
-                continue;
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-            window->show();
-        }
-        m_hidden.clear();
-        emit restored();
+    if (!m_minimized)
+        return;
+    m_minimized = false;
+    showAgain(owner(), quietly, [this] { m_taskbar->restore(); });
+    for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
+        if (!window)
+            continue;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        showAgain(window, quietly, [&window] { window->show(); });
     }
-    bringToFront();
+    m_hidden.clear();
+    emit restored();
+}
+
+void Application::showAgain(QWidget *window, bool quietly, const std::function<void()> &show)
+{
+    // A window shown with its user time withheld is not made active by the window manager
+    // (Windows: shown without activation). Qt reads this property of the window at every
+    // showing; the widget attribute of the same name reaches it only as the window is made.
+    QWindow *handle = window->windowHandle();
+    if (!quietly || !handle) {
+        show();
+        return;
+    }
+    static const char quiet[] = "_q_showWithoutActivating";
+    const QVariant was = handle->property(quiet);
+    handle->setProperty(quiet, true);
+    show();
+    handle->setProperty(quiet, was);
 }
 
 bool Application::programIsActive() const

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace quillo::platform {
@@ -61,6 +62,9 @@ public:
     void minimize();
     // Brings back what minimize() hid, where it was; then asks for the foreground.
     void restore();
+    // The same for a window about to show that is to be the active one (the reminder's):
+    // nothing that comes back takes the activation, so that it changes once, to that window.
+    void restoreWithoutActivating();
     bool isMinimized() const { return m_minimized; }
     // Activates the most recently active window if it is visible.
     void bringToFront();
@@ -89,6 +93,8 @@ signals:
     void restored();
 
 private:
+    void bringBack(bool quietly);
+    static void showAgain(QWidget *window, bool quietly, const std::function<void()> &show);
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
     bool programIsActive() const;

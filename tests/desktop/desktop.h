@@ -812,6 +812,52 @@ private:
     QProcess m_process;
 };
 
+// The windows the window manager makes active from now on, in order, as window ids; a
+// window made active twice in a row counts once. While the keyboard moves from one window
+// to the next, a busy window manager may say for a moment that none is active: that
+// moment is left out.
+class ActiveWindowLog {
+public:
+    explicit ActiveWindowLog(const Display &display)
+    {
+        m_spy.setProcessEnvironment(display.environment());
+        m_spy.start("xprop", {"-root", "-spy", "_NET_ACTIVE_WINDOW"});
+        // Its first line is the window active now: the log starts once it is there.
+        waitFor([&] {
+            m_spy.waitForReadyRead(50);
+            return m_spy.canReadLine();
+        });
+        m_active = idOf(m_spy.readLine());
+    }
+    ~ActiveWindowLog()
+    {
+        m_spy.kill();
+        m_spy.waitForFinished(3000);
+    }
+    // The window that was active as the log started.
+    QString active() const { return m_active; }
+    QStringList windows()
+    {
+        m_spy.waitForReadyRead(50);
+        while (m_spy.canReadLine()) {
+            const QString id = idOf(m_spy.readLine());
+            if (id != "0" && (m_windows.isEmpty() || m_windows.constLast() != id))
+                m_windows << id;
+        }
+        return m_windows;
+    }
+
+private:
+    static QString idOf(const QByteArray &line)
+    {
+        return QString::number(QString::fromLatin1(line).section('#', 1).trimmed().toULongLong(nullptr, 16));
+    }
+
+    QProcess m_spy;
+    QString m_active;
+    QStringList m_windows;
+};
+
 // What the test cases share: the check that the program is named, and one desktop for all
 // the tests of a case, started before the first and stopped after the last. Qt Test runs
 // the slots a case inherits from here as its own (and would not run these if the case had

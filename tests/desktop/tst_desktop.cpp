@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using desktop::ActiveWindowLog;
 using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
@@ -269,6 +270,64 @@ private slots:
         display->click(display->frameOf(main).topLeft() + QPoint(60, 60));
         QVERIFY2(waitFor([&] { return above() && stackedOver(message, other); }),
                  qPrintable(display->property(message, "_NET_WM_STATE")));
+    }
+
+    // At a firing the message window becomes the active window, once, wherever the keyboard
+    // was: no other window of Quillo is made active on the way, keys pressed then reach
+    // nothing (the message view is read-only), and Return, once OK is there, presses it.
+    void theReminderIsActiveOnce_data()
+    {
+        QTest::addColumn<bool>("hidden"); // in the notification area, else behind another program
+        QTest::newRow("hidden in the notification area") << true;
+        QTest::newRow("behind another program") << false;
+    }
+    void theReminderIsActiveOnce()
+    {
+        QFETCH(bool, hidden);
+        Program quillo(*display, "Water the plants");
+        const QString main = quillo.mainWindow();
+        QVERIFY(!main.isEmpty());
+        const QString tray = quillo.dockedTrayIcon();
+        QVERIFY(!tray.isEmpty());
+        setReminder(main, 4);
+        QProcess another;
+        auto closeAnother = qScopeGuard([&] {
+            another.kill();
+            another.waitForFinished(3000);
+        });
+        if (hidden) {
+            QVERIFY(quillo.hideWithF2(main, tray));
+        } else {
+            another.setProcessEnvironment(display->environment());
+            another.start("xmessage", {"-buttons", "", "-geometry", "300x40+20+20", "another program"});
+            QString other;
+            QVERIFY(waitFor([&] {
+                const QStringList found = display->windowsByClass("xmessage");
+                other = found.isEmpty() ? QString() : found.constLast();
+                return !other.isEmpty() && display->stackingOrder().contains(other);
+            }));
+            display->click(display->geometry(other).topLeft() + QPoint(20, 20));
+            QVERIFY(waitFor([&] { return ActiveWindowLog(*display).active() == other; }));
+        }
+        ActiveWindowLog log(*display);
+        const QString message = quillo.windowNamed("Form2", 12000);
+        QVERIFY2(!message.isEmpty(), "the message window did not appear");
+        display->type("zz");
+        // Where OK comes, the navy of the window until it does.
+        const QPoint ok(376 + 1 + 450 + 60, 288 + 1 + 191 + 13);
+        QVERIFY2(waitFor([&] { return pixel(ok.x(), ok.y()) == QString("0,0,128"); }), "the window was not drawn");
+        QVERIFY2(waitFor([&] { return pixel(ok.x(), ok.y()) != QString("0,0,128"); }, 9000), "OK did not come");
+        const QStringList active = log.windows();
+        QVERIFY2(active == QStringList{message},
+                 qPrintable("made active: " + active.join(", ") + "; the message window is " + message
+                            + ", the main window " + main));
+        display->key("Return");
+        QVERIFY2(waitFor([&] { return !quillo.shows(message); }), "Return did not press OK");
+
+        display->activate(main);
+        display->key("F4");
+        QVERIFY(quillo.finished());
+        QCOMPARE(quillo.file("default.msg"), QByteArray("Water the plants"));
     }
 
     // Files chosen in the real dialog reach their default program through the desktop's
