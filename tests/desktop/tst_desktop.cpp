@@ -299,12 +299,13 @@ private slots:
             QVERIFY(quillo.hideWithF2(main, tray));
         } else {
             another.setProcessEnvironment(display->environment());
-            another.start("xmessage", {"-buttons", "", "-geometry", "300x40+20+20", "another program"});
+            another.start("xmessage", {"-title", "Another program", "-buttons", "", "-geometry", "300x40+20+20", "x"});
             QString other;
             QVERIFY(waitFor([&] {
-                const QStringList found = display->windowsByClass("xmessage");
-                other = found.isEmpty() ? QString() : found.constLast();
-                return !other.isEmpty() && display->stackingOrder().contains(other);
+                for (const QString &id : display->windowsByClass("xmessage"))
+                    if (display->windowName(id) == "Another program" && display->stackingOrder().contains(id))
+                        other = id;
+                return !other.isEmpty();
             }));
             display->click(display->geometry(other).topLeft() + QPoint(20, 20));
             QVERIFY(waitFor([&] { return ActiveWindowLog(*display).active() == other; }));

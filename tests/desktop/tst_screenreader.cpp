@@ -136,6 +136,17 @@ public:
         }, timeoutMs);
     }
 
+    // What the screen reader takes to have the keyboard, as "[role | name]": the object
+    // whose focus it last dealt with.
+    QString locusOfFocus() const
+    {
+        static const QRegularExpression locus(QStringLiteral(R"(locusOfFocus: (\[[^\]]*\]))"));
+        QString last;
+        for (auto it = locus.globalMatch(readLog()); it.hasNext();)
+            last = it.next().captured(1);
+        return last;
+    }
+
     // A place in what was said, to ask later what came after it.
     qsizetype mark() const { return speech().size(); }
     QList<Speech> speechSince(qsizetype mark) const { return speech().mid(mark); }
@@ -263,7 +274,14 @@ private slots:
             main = quillo.mainWindow();
             QVERIFY2(!main.isEmpty(), qPrintable(round + "no main window"));
             display->activate(main);
+            // Where the screen reader is still busy with the last firing (a busy machine), it
+            // drops focus changes it is too late for, and would take the keyboard to be still
+            // in the message window: once it has caught up, a move in the picker tells it.
+            reader.settle();
             display->key("Home"); // the picker keeps the field it had: the time starts at its first
+            reader.settle();
+            QVERIFY2(waitFor([&] { return reader.locusOfFocus().startsWith("[spin button"); }),
+                     qPrintable(round + "the screen reader has the keyboard in " + reader.locusOfFocus()));
             // Far enough ahead that the screen reader has spoken the typing before it fires.
             const QTime at = setReminder(main, 20);
             QVERIFY2(quillo.hideWithF2(main, tray), qPrintable(round + "F2 did not hide the program"));

@@ -20,6 +20,7 @@ struct ManagedWindow {
     QString owner; // its X class, or its Wayland app id
     QRect place;
     bool floating = false;
+    bool focused = false; // it has the keyboard
 };
 
 QRect rectangle(const QJsonValue &value)
@@ -35,7 +36,8 @@ void collect(const QJsonObject &node, bool floating, QList<ManagedWindow> &found
     if (node["window"].isDouble() || node["app_id"].isString()) {
         const QString owner = node["app_id"].isString() ? node["app_id"].toString()
                                                          : node["window_properties"].toObject()["class"].toString();
-        found << ManagedWindow{node["name"].toString(), owner, rectangle(node["rect"]), floating};
+        found << ManagedWindow{node["name"].toString(), owner, rectangle(node["rect"]), floating,
+                               node["focused"].toBool()};
     }
     for (const QJsonValue &child : node["nodes"].toArray())
         collect(child.toObject(), floating, found);
@@ -182,6 +184,14 @@ private slots:
 
         QVERIFY2(waitFor([&] { return (fault = faultIn(display, {"main", "message"}, place)).isEmpty(); }, 15000),
                  qPrintable("fired: " + fault));
+        // The reminder has the keyboard, so that Return presses its OK once OK is there.
+        QString focused;
+        QVERIFY2(waitFor([&] {
+            for (const ManagedWindow &window : managedWindows(display))
+                if (window.focused)
+                    focused = window.name;
+            return formOf(focused) == "message";
+        }), qPrintable("fired: the keyboard is in " + focused));
         if (ownScreen) {
             for (const ManagedWindow &window : managedWindows(display))
                 if (isQuillos(window) && formOf(window.name) == "message") {
