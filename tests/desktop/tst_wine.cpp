@@ -175,7 +175,9 @@ private slots:
         QCOMPARE(taskbarEntries().size(), 1);
         const QRect shown = display->geometry(message);
         QCOMPARE(shown.size(), QSize(527, 223));
-        QCOMPARE(display->pixel(shown.x(), shown.y()), QString("0,0,128"));
+        // Navy at its corner, once painted: a busy machine maps the window a moment before.
+        QVERIFY2(waitFor([&] { return display->pixel(shown.x(), shown.y()) == "0,0,128"; }),
+                 qPrintable(display->pixel(shown.x(), shown.y())));
         desktop::documentationShot(*display, 5500, "windows-message-window.png", shown);
     }
 
