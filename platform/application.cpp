@@ -41,6 +41,34 @@ char **programArguments(char *program)
     programArgv[programArgc] = nullptr;
     return programArgv;
 }
+
+// While it lives, showing the window does not make it active: the window manager gets no
+// user time for it (Windows: it is shown without activation). Qt reads this property of
+// the window at every showing; the widget attribute of the same name reaches it only as
+// the window is made.
+class QuietShowing {
+public:
+    QuietShowing(QWidget *window, bool quietly) : m_handle(quietly ? window->windowHandle() : nullptr)
+    {
+        if (!m_handle)
+            return;
+        m_was = m_handle->property(name);
+        m_handle->setProperty(name, true);
+    }
+    ~QuietShowing()
+    {
+        if (m_handle)
+            m_handle->setProperty(name, m_was);
+    }
+    QuietShowing(const QuietShowing &) = delete;
+    QuietShowing &operator=(const QuietShowing &) = delete;
+
+private:
+    static constexpr char name[] = "_q_showWithoutActivating";
+    QWindow *m_handle;
+    QVariant m_was;
+};
+
 } // namespace
 
 Application::Application(int &, char **argv)
@@ -201,32 +229,19 @@ void Application::bringBack(bool quietly)
     if (!m_minimized)
         return;
     m_minimized = false;
-    showAgain(owner(), quietly, [this] { m_taskbar->restore(); });
+    {
+        const QuietShowing quiet(owner(), quietly);
+        m_taskbar->restore();
+    }
     for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
         if (!window)
             continue;
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        showAgain(window, quietly, [&window] { window->show(); });
+        const QuietShowing quiet(window, quietly);
+        window->show();
     }
     m_hidden.clear();
     emit restored();
-}
-
-void Application::showAgain(QWidget *window, bool quietly, const std::function<void()> &show)
-{
-    // A window shown with its user time withheld is not made active by the window manager
-    // (Windows: shown without activation). Qt reads this property of the window at every
-    // showing; the widget attribute of the same name reaches it only as the window is made.
-    QWindow *handle = window->windowHandle();
-    if (!quietly || !handle) {
-        show();
-        return;
-    }
-    static const char quiet[] = "_q_showWithoutActivating";
-    const QVariant was = handle->property(quiet);
-    handle->setProperty(quiet, true);
-    show();
-    handle->setProperty(quiet, was);
 }
 
 bool Application::programIsActive() const

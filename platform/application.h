@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <exception>
-#include <functional>
 #include <memory>
 
 namespace quillo::platform {
@@ -94,7 +93,6 @@ signals:
 
 private:
     void bringBack(bool quietly);
-    static void showAgain(QWidget *window, bool quietly, const std::function<void()> &show);
     void onFocusWindowChanged(QWindow *window);
     bool isProgramWindow(const QWidget *widget) const;
     bool programIsActive() const;
