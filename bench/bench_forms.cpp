@@ -137,7 +137,7 @@ private slots:
         QString text = line.repeated(totalBytes / lineBytes);
         QElapsedTimer shown;
         shown.start();
-        quillo::platform::setWholeText(memo, std::move(text));
+        quillo::widgets::setWholeText(memo, std::move(text));
         QVERIFY(QTest::qWaitForWindowExposed(f.mainWindow()));
         QCoreApplication::processEvents();
         const qint64 showMs = shown.elapsed();

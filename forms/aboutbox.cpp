@@ -21,13 +21,14 @@
 #include <cmath>
 
 namespace platform = quillo::platform;
+namespace widgets = quillo::widgets;
 
 AboutBox::AboutBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::AboutBox>())
 {
-    setFont(platform::dialogFont());
+    setFont(widgets::dialogFont());
     ui->setupUi(this);
     setFixedSize(298, 213);
     setSizeGripEnabled(false);
@@ -36,15 +37,15 @@ AboutBox::AboutBox(QWidget *owner)
     setWindowModality(Qt::WindowModal);
     quillo::centreOnFirstShow(this, quillo::Centring::FrameOnScreen);
 
-    ui->programIcon->setPixmap(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/programicon.xpm"))));
+    ui->programIcon->setPixmap(QPixmap::fromImage(widgets::picture(QStringLiteral(":/pictures/programicon.xpm"))));
     ui->versionLabel->setText(QStringLiteral("Version: " QUILLO_PRODUCT_VERSION));
     ui->copyrightLabel->setText(QStringLiteral(QUILLO_COPYRIGHT));
     ui->copyrightLabel->adjustSize();
     ui->contactLabel->setText(QStringLiteral("E-mail: ") + QStringLiteral(QUILLO_CONTACT_EMAIL));
-    QFont link = platform::dialogFont();
+    QFont link = widgets::dialogFont();
     link.setUnderline(true);
     ui->contactLabel->setFont(link);
-    setContactColour(platform::colors::navy);
+    setContactColour(widgets::colors::navy);
     // Keeps its width and grows downward as its text wraps. A word wider than that (the
     // address, in a broad font) cannot wrap: the line widens to it, within the panel.
     const QFontMetrics metrics(link);
@@ -94,8 +95,8 @@ void AboutBox::setContactColour(const QColor &colour)
     // The link keeps its fixed navy and blue. On a dark desktop, where they would vanish
     // into the panel, the line gets a light ground of its own to stand on.
     const QColor ground = QApplication::palette(this).color(QPalette::Window);
-    const bool ownGround = platform::contrast(platform::colors::navy, ground) < 4.5
-                           || platform::contrast(platform::colors::blue, ground) < 4.5;
+    const bool ownGround = widgets::contrast(widgets::colors::navy, ground) < 4.5
+                           || widgets::contrast(widgets::colors::blue, ground) < 4.5;
     palette.setColor(QPalette::Window, ownGround ? linkGround : ground);
     ui->contactLabel->setAutoFillBackground(ownGround);
     ui->contactLabel->setPalette(palette);
@@ -110,12 +111,12 @@ void AboutBox::changeEvent(QEvent *event)
 
 void AboutBox::highlightContact()
 {
-    setContactColour(platform::colors::blue);
+    setContactColour(widgets::colors::blue);
 }
 
 void AboutBox::unhighlightContact()
 {
-    setContactColour(platform::colors::navy);
+    setContactColour(widgets::colors::navy);
 }
 
 void AboutBox::writeToMakers()

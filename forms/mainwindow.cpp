@@ -42,6 +42,7 @@
 
 using quillo::platform::Application;
 namespace platform = quillo::platform;
+namespace widgets = quillo::widgets;
 
 namespace {
 const QString messageFileName = QStringLiteral("default.msg");
@@ -67,7 +68,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::setUpWindow()
 {
-    setFont(platform::dialogFont());
+    setFont(widgets::dialogFont());
     ui->setupUi(this);
     setFixedSize(438, 104);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -77,8 +78,8 @@ void MainWindow::setUpWindow()
 void MainWindow::setUpControls()
 {
     ui->helpButton->setToolTip(QStringLiteral("About"));
-    ui->messageEdit->setFont(platform::monospaceFont(QStringLiteral("Courier")));
-    platform::alignParagraphsByDirection(ui->messageEdit);
+    ui->messageEdit->setFont(widgets::monospaceFont(QStringLiteral("Courier")));
+    widgets::alignParagraphsByDirection(ui->messageEdit);
     // The editor's own menu carries the help menu's entries too (see createActions()).
     ui->messageEdit->installEventFilter(this);
     ui->messageEdit->viewport()->installEventFilter(this);
@@ -99,10 +100,10 @@ void MainWindow::applyButtonPictures()
 {
     // The door and the arrow are navy and black, which a dark desktop swallows: there
     // they get a light rim. The question mark is light enough as it is.
-    const QColor rim = platform::rimColour(palette());
-    ui->exitButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/exit"), rim));
-    ui->hideButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/hide"), rim));
-    ui->helpButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/about")));
+    const QColor rim = widgets::rimColour(palette());
+    ui->exitButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/exit"), rim));
+    ui->hideButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/hide"), rim));
+    ui->helpButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/about")));
 }
 
 void MainWindow::createTimer()
@@ -455,7 +456,7 @@ void MainWindow::loadMessage()
 {
     quillo::LoadedMessage message = m_messageStore.load(messageText());
     if (message.source != quillo::MessageSource::Placeholder)
-        platform::setWholeText(ui->messageEdit, std::exchange(message.text, QString()));
+        widgets::setWholeText(ui->messageEdit, std::exchange(message.text, QString()));
     if (message.source == quillo::MessageSource::File)
         m_messageStore.confirmShown(messageText());
     // Typed text is kept a moment after typing pauses, so that an end without a save (a

@@ -17,6 +17,7 @@
 #include <QScreen>
 
 namespace platform = quillo::platform;
+namespace widgets = quillo::widgets;
 
 namespace {
 
@@ -54,27 +55,27 @@ MessageWindow::MessageWindow(QWidget *owner)
 {
     // Before the form is built: its accessible names already ask for the window's interface.
     platform::presentAsAlert(this, [this] { return m_spoken; });
-    setFont(platform::dialogFont());
+    setFont(widgets::dialogFont());
     ui->setupUi(this);
     setFixedSize(527, 223);
     setAttribute(Qt::WA_QuitOnClose, false);
     quillo::centreOnFirstShow(this, quillo::Centring::OnDesktop);
 
     QPalette navy = palette();
-    navy.setColor(QPalette::Window, platform::colors::navy);
+    navy.setColor(QPalette::Window, widgets::colors::navy);
     setPalette(navy);
     setAutoFillBackground(true);
 
     applyMessageColours();
-    ui->messageView->setFont(platform::monospaceFont(QStringLiteral("Lucida Console"), true));
+    ui->messageView->setFont(widgets::monospaceFont(QStringLiteral("Lucida Console"), true));
     ui->messageView->document()->setDocumentMargin(1);
     // Shown, never edited: nothing to undo, and a large text is not kept twice for it.
     ui->messageView->setUndoRedoEnabled(false);
-    platform::alignParagraphsByDirection(ui->messageView);
+    widgets::alignParagraphsByDirection(ui->messageView);
     ui->messageView->installEventFilter(this);
     ui->messageView->viewport()->installEventFilter(this);
 
-    ui->okButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
+    ui->okButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/check")));
     connect(ui->okButton, &QPushButton::clicked, this, &MessageWindow::dismiss);
     // The screen reader follows the message view, not the button: OK's coming is said.
     m_okNotice = new platform::Notice(
@@ -183,7 +184,7 @@ void MessageWindow::closeEvent(QCloseEvent *event)
     if (event->isAccepted()) {
         m_okNotice->hide(); // said once, as OK comes
         m_fill.stop();
-        platform::dropWholeText(ui->messageView);
+        widgets::dropWholeText(ui->messageView);
     }
 }
 

@@ -46,7 +46,7 @@ private:
     std::unique_ptr<Ui::MessageWindow> ui;
     QPointer<QWidget> m_lowerTo;
     QTimer *m_okDelay = nullptr;
-    quillo::platform::BackgroundFill m_fill; // the text comes in behind the first screenful
+    quillo::widgets::BackgroundFill m_fill; // the text comes in behind the first screenful
     QString m_spoken; // the message's first lines, what a screen reader announces
     QWidget *m_okNotice = nullptr; // tells a screen reader that OK has come
 };

@@ -1,7 +1,6 @@
 #include "accessible.h"
 
 #include "barbutton.h"
-#include "buttonaccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -95,7 +94,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     // A panel that only holds controls is a panel, not a nameless frame inside the window.
-    if (className == QLatin1String("QFrame") || className == QLatin1String("quillo::platform::Panel"))
+    if (className == QLatin1String("QFrame") || className == QLatin1String("quillo::widgets::Panel"))
         return new QAccessibleWidget(widget, QAccessible::Pane);
     if (dynamic_cast<Notice *>(widget))
         return new QAccessibleWidget(widget, QAccessible::Notification);
@@ -115,7 +114,6 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 void installAccessibility()
 {
     QAccessible::installFactory(factory);
-    QAccessible::installFactory(speedButtonAccessible);
 }
 
 Notice::Notice(const QString &text, QWidget *parent) : QWidget(parent)

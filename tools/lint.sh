@@ -5,12 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 # The platform layer as the Linux build compiles it: its own system's folder, not Windows'.
-sources=(core/*.cpp platform/*.cpp platform/x11/*.cpp forms/*.cpp app/main.cpp app/icons.cpp)
+sources=(core/*.cpp platform/*.cpp platform/unix/*.cpp platform/x11/*.cpp widgets/*.cpp forms/*.cpp app/main.cpp app/icons.cpp)
 echo "clang-tidy: ${#sources[@]} files"
 clang-tidy -p "$build" --quiet "${sources[@]}"
 echo "cppcheck"
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --inline-suppr \
   --std=c++20 --library=qt --suppress=missingIncludeSystem \
-  -I core -I platform -I forms -I "$build/generated" \
+  -I core -I platform -I widgets -I forms -I "$build/generated" \
   "${sources[@]}"
 echo "lint clean"

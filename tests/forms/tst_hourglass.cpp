@@ -92,7 +92,7 @@ private slots:
         for (const char *name : {"exit", "hide", "about", "check", "quillo", "exit@2x", "hide@2x", "about@2x", "check@2x",
                                  "quillo@2x", "programicon", "hourglass0", "hourglass3"}) {
             const QString resource = QString(":/pictures/%1.xpm").arg(name);
-            const QImage read = quillo::platform::picture(resource);
+            const QImage read = quillo::widgets::picture(resource);
             QVERIFY2(!read.isNull(), name);
             // The image reader takes "@2x" in a name for a device pixel ratio; only the pixels count here.
             QImage expected = QImage(resource).convertToFormat(QImage::Format_ARGB32);
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        QVERIFY(quillo::platform::picture(file.fileName()).isNull());
+        QVERIFY(quillo::widgets::picture(file.fileName()).isNull());
     }
     void aWholePictureTextIsRead()
     {
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("static const char *p[] = {\n\"2 2 2 1\",\n\". c #ff0000\",\n\"# c None\",\n\".#\",\n\"#.\"};\n");
         file.close();
-        const QImage image = quillo::platform::picture(file.fileName()).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = quillo::widgets::picture(file.fileName()).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(2, 2));
         QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(qAlpha(image.pixel(1, 0)), 0);

@@ -307,7 +307,7 @@ private slots:
         QFETCH(bool, mirrored);
         QLocale::setDefault(QLocale(locale));
         f->start();
-        auto *button = child<quillo::platform::SpeedButton>(f->mainWindow(), "filesButton");
+        auto *button = child<quillo::widgets::SpeedButton>(f->mainWindow(), "filesButton");
         QCOMPARE(button->isMirrored(), mirrored);
         if (longCaption) {
             const QString path = "/home/someone/" + QString(40, u'a') + "/notes/reminder.txt";

@@ -154,7 +154,7 @@ private slots:
     {
         for (const char *name : {":/pictures/exit.xpm", ":/pictures/hide.xpm", ":/pictures/about.xpm"}) {
             const QImage original(QString::fromLatin1(name));
-            const QImage glyph = quillo::platform::glyph(QString::fromLatin1(name)).toImage();
+            const QImage glyph = quillo::widgets::glyph(QString::fromLatin1(name)).toImage();
             QCOMPARE(glyph.size(), QSize(16, 16));
             const QRgb key = original.pixel(0, 15);
             int clear = 0;

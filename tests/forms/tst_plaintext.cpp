@@ -54,7 +54,7 @@ private slots:
             editor->insertPlainText(" and more");
         }
         const QString given = text;
-        quillo::platform::setWholeText(&ours, text);
+        quillo::widgets::setWholeText(&ours, text);
         qts.setPlainText(text);
         QCOMPARE(rawText(ours), rawText(qts));
         QCOMPARE(ours.document()->blockCount(), qts.document()->blockCount());
@@ -78,7 +78,7 @@ private slots:
         const QString text = manyLines(5'000'000);
         QString own = text;
         own.detach();
-        quillo::platform::setWholeText(&editor, std::move(own));
+        quillo::widgets::setWholeText(&editor, std::move(own));
         QCOMPARE(rawText(editor), text);
     }
 
@@ -90,7 +90,7 @@ private slots:
         view.resize(500, 180);
         view.setPlainText("the last message");
         const QString text = manyLines(3'000'000);
-        quillo::platform::BackgroundFill fill;
+        quillo::widgets::BackgroundFill fill;
         fill.start(&view, text);
         // A screenful at once, ending with a whole line; the rest later.
         const QString first = rawText(view);
@@ -118,8 +118,8 @@ private slots:
     void dropped()
     {
         QPlainTextEdit editor;
-        quillo::platform::setWholeText(&editor, manyLines(1'000'000));
-        quillo::platform::dropWholeText(&editor);
+        quillo::widgets::setWholeText(&editor, manyLines(1'000'000));
+        quillo::widgets::dropWholeText(&editor);
         QCOMPARE(rawText(editor), QString());
         QCOMPARE(editor.document()->blockCount(), 1);
     }

@@ -15,7 +15,7 @@
 #include <cmath>
 
 using fakes::Fixture;
-using quillo::platform::contrast;
+using quillo::widgets::contrast;
 
 namespace {
 

@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(text->text(from, to), field->selectedText());
 
         // Each field is a child of its own, by name; the current one has the focus.
-        const int current = static_cast<quillo::platform::TimePicker *>(picker)->currentField();
+        const int current = static_cast<quillo::widgets::TimePicker *>(picker)->currentField();
         QCOMPARE(iface->childCount(), int(quillo::timeFields(settings()).size()));
         for (int i = 0; i < iface->childCount(); ++i)
             QCOMPARE(iface->child(i)->state().focused, i == current);
@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(changed->valueText, this->field->text());
         // The field with the focus tells it too, which is the one a screen reader speaks.
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picker);
-        const QString name = iface->child(static_cast<quillo::platform::TimePicker *>(picker)->currentField())->text(QAccessible::Name);
+        const QString name = iface->child(static_cast<quillo::widgets::TimePicker *>(picker)->currentField())->text(QAccessible::Name);
         QVERIFY(std::any_of(told.cbegin(), told.cend(), [&](const Told &t) {
             return t.type == QAccessible::ValueChanged && t.name == name && t.value.toInt() == value;
         }));

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 QImage picture(const QString &resource)
 {
@@ -180,4 +180,4 @@ QIcon buttonPicture(const QString &name, const QColor &rim)
                      withRim(glyph(name + QLatin1String("@2x.xpm")), rim, 2));
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 namespace {
 // The first of the faces that is installed. Asking for a missing face by name sends the
@@ -46,4 +46,4 @@ QFont monospaceFont(const QString &preferredFamily, bool bold)
     return font;
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -11,7 +11,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 namespace {
 
@@ -133,7 +133,7 @@ void setWholeText(QPlainTextEdit *editor, QString text)
     editor->setTextCursor(QTextCursor(document));
     // What the pieces and the text took in between stays with the allocator otherwise.
     if (large)
-        native::giveBackFreedMemory();
+        platform::native::giveBackFreedMemory();
 }
 
 BackgroundFill::BackgroundFill(QObject *parent) : QObject(parent)
@@ -178,14 +178,14 @@ void BackgroundFill::finishOrGoOn()
         m_next.start(0);
     } else {
         stop();
-        native::giveBackFreedMemory();
+        platform::native::giveBackFreedMemory();
     }
 }
 
 void dropWholeText(QPlainTextEdit *editor)
 {
     editor->document()->clear();
-    native::giveBackFreedMemory();
+    platform::native::giveBackFreedMemory();
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

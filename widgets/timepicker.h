@@ -8,7 +8,7 @@
 
 class QAccessibleInterface;
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 // A time picker that takes a time the way people type one. Its fields are chosen by a
 // click, Left/Right, Home/End or typing (see quillo::TimeEntry); Up/Down, the wheel and
@@ -65,4 +65,4 @@ private:
     int m_fieldMoves = 0;      // counts moves and ways in, so a late focus for a field is dropped
 };
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

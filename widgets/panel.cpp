@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 Panel::Panel(QWidget *parent) : QFrame(parent)
 {
@@ -27,4 +27,4 @@ void Panel::paintEvent(QPaintEvent *)
     bevel(rect().adjusted(1, 1, -1, -1), light, shadow); // raised inner
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

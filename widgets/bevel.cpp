@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 Bevel::Bevel(QWidget *parent) : QWidget(parent)
 {
@@ -18,4 +18,4 @@ void Bevel::paintEvent(QPaintEvent *)
     painter.drawLine(0, 1, width() - 1, 1);
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

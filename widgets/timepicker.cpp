@@ -14,7 +14,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
 {
@@ -329,4 +329,4 @@ void TimePicker::accept(std::optional<QTime> time)
     showField();
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

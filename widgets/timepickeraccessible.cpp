@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 namespace {
 
@@ -354,4 +354,4 @@ QAccessibleInterface *timePickerAccessible(const QString &className, QObject *ob
     return nullptr;
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

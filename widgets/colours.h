@@ -1,7 +1,7 @@
 #pragma once
 #include <QColor>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 // The fixed colours the forms name. System colours (button face, window text, ...)
 // come from the palette, so they follow a dark desktop.
@@ -14,4 +14,4 @@ inline const QColor blue{0, 0, 255};
 // wants 4.5 or more against its ground.
 double contrast(const QColor &a, const QColor &b);
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -1,14 +1,23 @@
 #include "speedbutton.h"
 
+#include "buttonaccessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
 {
+    // Assistive tools learn the button's key (see buttonaccessible.h).
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(speedButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -56,4 +65,4 @@ void SpeedButton::paintEvent(QPaintEvent *event)
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 double contrast(const QColor &a, const QColor &b)
 {
@@ -15,4 +15,4 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

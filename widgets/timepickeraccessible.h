@@ -4,7 +4,7 @@
 class QAccessibleInterface;
 class QObject;
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 class TimePicker;
 
@@ -19,4 +19,4 @@ QAccessibleInterface *timePickerAccessible(const QString &className, QObject *ob
 // The current field said in words, as the picker's description gives it.
 QString describeField(const TimePicker &picker);
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -5,7 +5,7 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 namespace {
 
@@ -63,4 +63,4 @@ QAccessibleInterface *speedButtonAccessible(const QString &className, QObject *o
     return button ? new SpeedButtonAccessible(button) : nullptr;
 }
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

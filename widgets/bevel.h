@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 // An etched line (a dark line over a light one) along the top edge.
 class Bevel : public QWidget {
@@ -13,4 +13,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -6,7 +6,7 @@
 
 class QPlainTextEdit;
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 // Puts a whole text into a plain-text editor as Qt's setPlainText() does (cursor at the
 // start, nothing to undo), at a fraction of its time and memory for a large text. Taken by
@@ -43,4 +43,4 @@ void alignParagraphsByDirection(QPlainTextEdit *editor);
 // Empties an editor and gives the memory its text took back to the system.
 void dropWholeText(QPlainTextEdit *editor);
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -1,7 +1,7 @@
 #pragma once
 #include <QFrame>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 // A panel framed by a 1-pixel lowered outer bevel around a 1-pixel raised inner one.
 class Panel : public QFrame {
@@ -13,4 +13,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

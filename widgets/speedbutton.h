@@ -2,7 +2,7 @@
 #include <QKeySequence>
 #include <QToolButton>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 // A flat button that never takes the focus and shows its frame only under the mouse.
 // With a caption it draws the text at the right end, a margin from the edge; a caption
@@ -37,4 +37,4 @@ private:
     QKeySequence m_keyBinding;
 };
 
-} // namespace quillo::platform
+} // namespace quillo::widgets

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace quillo::platform {
+namespace quillo::widgets {
 
 // A button picture whose bottom-left pixel's colour is transparent.
 QPixmap glyph(const QString &resource);
@@ -35,4 +35,4 @@ QIcon buttonPicture(const QString &name, const QColor &rim = QColor());
 // all the pictures together. Null when the text is not a whole XPM picture.
 QImage picture(const QString &resource);
 
-} // namespace quillo::platform
+} // namespace quillo::widgets
