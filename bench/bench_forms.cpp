@@ -3,7 +3,7 @@
 #include "formstest.h"
 #include "messagefile.h"
 #include "messagelines.h"
-#include "plaintext.h"
+#include "wholetext.h"
 #include "ui_messagewindow.h"
 
 #include <QElapsedTimer>

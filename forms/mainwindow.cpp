@@ -21,7 +21,7 @@
 #include "filedialog.h"
 #include "messagebox.h"
 #include "native.h"
-#include "plaintext.h"
+#include "wholetext.h"
 #include "opener.h"
 #include "trayfactory.h"
 

@@ -9,7 +9,7 @@
 #include "xpmpictures.h"
 #include "geometry.h"
 #include "native.h"
-#include "plaintext.h"
+#include "wholetext.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "plaintext.h"
+#include "wholetext.h"
 
 #include <memory>
 

@@ -93,8 +93,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (!object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    // A panel that only holds controls is a panel, not a nameless frame inside the window.
-    if (className == QLatin1String("QFrame") || className == QLatin1String("quillo::widgets::Panel"))
+    // A frame that only holds controls is a panel, not a nameless frame inside the window.
+    if (className == QLatin1String("QFrame"))
         return new QAccessibleWidget(widget, QAccessible::Pane);
     if (dynamic_cast<Notice *>(widget))
         return new QAccessibleWidget(widget, QAccessible::Notification);

@@ -3,7 +3,7 @@
 // tools learn them, paragraphs aligned by their own direction, and the wide button in a
 // right-to-left locale.
 #include "formstest.h"
-#include "speedbutton.h"
+#include "flatbutton.h"
 #include "ui_messagewindow.h"
 
 #include <QAccessible>
@@ -307,7 +307,7 @@ private slots:
         QFETCH(bool, mirrored);
         QLocale::setDefault(QLocale(locale));
         f->start();
-        auto *button = child<quillo::widgets::SpeedButton>(f->mainWindow(), "filesButton");
+        auto *button = child<quillo::widgets::FlatButton>(f->mainWindow(), "filesButton");
         QCOMPARE(button->isMirrored(), mirrored);
         if (longCaption) {
             const QString path = "/home/someone/" + QString(40, u'a') + "/notes/reminder.txt";

@@ -4,10 +4,10 @@
 namespace quillo::widgets {
 
 // A panel framed by a 1-pixel lowered outer bevel around a 1-pixel raised inner one.
-class Panel : public QFrame {
+class FramedPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit Panel(QWidget *parent = nullptr);
+    explicit FramedPanel(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

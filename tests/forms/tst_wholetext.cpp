@@ -1,6 +1,6 @@
 // Whole texts into the editors: the same document Qt's own setPlainText() makes, for large
 // texts too, and the message view's text coming in behind its first screenful.
-#include "plaintext.h"
+#include "wholetext.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -126,4 +126,4 @@ private slots:
 };
 
 QTEST_MAIN(PlainTextTest)
-#include "tst_plaintext.moc"
+#include "tst_wholetext.moc"

@@ -1,15 +1,15 @@
-#include "bevel.h"
+#include "bevelline.h"
 
 #include <QPainter>
 
 namespace quillo::widgets {
 
-Bevel::Bevel(QWidget *parent) : QWidget(parent)
+BevelLine::BevelLine(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Bevel::paintEvent(QPaintEvent *)
+void BevelLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark)); // the button shadow

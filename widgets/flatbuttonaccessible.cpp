@@ -1,6 +1,6 @@
-#include "buttonaccessible.h"
+#include "flatbuttonaccessible.h"
 
-#include "speedbutton.h"
+#include "flatbutton.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>
@@ -9,9 +9,9 @@ namespace quillo::widgets {
 
 namespace {
 
-class SpeedButtonAccessible final : public QAccessibleWidget {
+class FlatButtonAccessible final : public QAccessibleWidget {
 public:
-    explicit SpeedButtonAccessible(SpeedButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit FlatButtonAccessible(FlatButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -49,18 +49,18 @@ public:
     }
 
 private:
-    SpeedButton *button() const { return static_cast<SpeedButton *>(widget()); }
+    FlatButton *button() const { return static_cast<FlatButton *>(widget()); }
     QString key() const { return button()->keyBinding().toString(QKeySequence::PortableText); }
 };
 
 } // namespace
 
-QAccessibleInterface *speedButtonAccessible(const QString &className, QObject *object)
+QAccessibleInterface *flatButtonAccessible(const QString &className, QObject *object)
 {
-    if (className != QLatin1String(SpeedButton::staticMetaObject.className()))
+    if (className != QLatin1String(FlatButton::staticMetaObject.className()))
         return nullptr;
-    auto *button = qobject_cast<SpeedButton *>(object);
-    return button ? new SpeedButtonAccessible(button) : nullptr;
+    auto *button = qobject_cast<FlatButton *>(object);
+    return button ? new FlatButtonAccessible(button) : nullptr;
 }
 
 } // namespace quillo::widgets

@@ -1,16 +1,37 @@
-#include "panel.h"
+#include "framedpanel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace quillo::widgets {
 
-Panel::Panel(QWidget *parent) : QFrame(parent)
+namespace {
+
+// A panel that only holds controls is a panel to assistive tools, not a nameless frame
+// inside the window.
+QAccessibleInterface *framedPanelAccessible(const QString &className, QObject *object)
 {
+    if (className != QLatin1String(FramedPanel::staticMetaObject.className()))
+        return nullptr;
+    auto *panel = qobject_cast<FramedPanel *>(object);
+    return panel ? new QAccessibleWidget(panel, QAccessible::Pane) : nullptr;
+}
+
+} // namespace
+
+FramedPanel::FramedPanel(QWidget *parent) : QFrame(parent)
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(framedPanelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
     setFrameShape(QFrame::NoFrame);
     setContentsMargins(2, 2, 2, 2);
 }
 
-void Panel::paintEvent(QPaintEvent *)
+void FramedPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QColor shadow = palette().color(QPalette::Dark);

@@ -1,4 +1,4 @@
-#include "plaintext.h"
+#include "wholetext.h"
 
 #include "native.h"
 

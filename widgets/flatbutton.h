@@ -9,10 +9,10 @@ namespace quillo::widgets {
 // too wide for the button loses its beginning at the left edge. A button that reads
 // right to left does all that mirrored where the locale is written right to left: the
 // caption at the left end, losing its end at the right edge.
-class SpeedButton : public QToolButton {
+class FlatButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit SpeedButton(QWidget *parent = nullptr);
+    explicit FlatButton(QWidget *parent = nullptr);
 
     void setCaptionMargin(int margin) { m_margin = margin; update(); }
     int captionMargin() const { return m_margin; }

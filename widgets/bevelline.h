@@ -4,10 +4,10 @@
 namespace quillo::widgets {
 
 // An etched line (a dark line over a light one) along the top edge.
-class Bevel : public QWidget {
+class BevelLine : public QWidget {
     Q_OBJECT
 public:
-    explicit Bevel(QWidget *parent = nullptr);
+    explicit BevelLine(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

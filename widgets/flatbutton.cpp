@@ -1,6 +1,6 @@
-#include "speedbutton.h"
+#include "flatbutton.h"
 
-#include "buttonaccessible.h"
+#include "flatbuttonaccessible.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -10,11 +10,11 @@
 
 namespace quillo::widgets {
 
-SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
+FlatButton::FlatButton(QWidget *parent) : QToolButton(parent)
 {
-    // Assistive tools learn the button's key (see buttonaccessible.h).
+    // Assistive tools learn the button's key (see flatbuttonaccessible.h).
     static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(speedButtonAccessible);
+        QAccessible::installFactory(flatButtonAccessible);
         return true;
     }();
     Q_UNUSED(accessibleInstalled)
@@ -24,19 +24,19 @@ SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
     setIconSize(QSize(16, 16));
 }
 
-bool SpeedButton::isMirrored() const
+bool FlatButton::isMirrored() const
 {
     return m_rightToLeftReading && locale().textDirection() == Qt::RightToLeft;
 }
 
-void SpeedButton::changeEvent(QEvent *event)
+void FlatButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange)
         update();
     QToolButton::changeEvent(event);
 }
 
-void SpeedButton::paintEvent(QPaintEvent *event)
+void FlatButton::paintEvent(QPaintEvent *event)
 {
     if (text().isEmpty() || !icon().isNull()) {
         QToolButton::paintEvent(event);
