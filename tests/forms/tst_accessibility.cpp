@@ -122,8 +122,9 @@ private slots:
         // The message window is what it is to a screen reader: an alert.
         QCOMPARE(QAccessible::queryAccessibleInterface(f->messageWindow())->role(), QAccessible::AlertMessage);
         QCOMPARE(QAccessible::queryAccessibleInterface(f->aboutBox())->role(), QAccessible::Dialog);
-        // The main window's panel is a panel, not a second, nameless frame.
+        // The panels of the main window and the About box are panels, not second, nameless frames.
         QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->mainWindow(), "panel"))->role(), QAccessible::Pane);
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->aboutBox(), "panel"))->role(), QAccessible::Pane);
     }
 
     void messageTextIsReadable()
