@@ -46,9 +46,9 @@ private slots:
     void timeText()
     {
         const quillo::TimeSettings settings = quillo::timeSettingsFromLocale(QLocale("en_US"));
-        const double value = quillo::toDateTimeValue(QTime(13, 4, 5));
+        const double value = quillo::dayFraction(QTime(13, 4, 5));
         QString text;
-        QBENCHMARK { text = quillo::timeToStr(value, settings); }
+        QBENCHMARK { text = quillo::formatTime(value, settings); }
         QCOMPARE(text, QString("1:04:05 PM"));
     }
 

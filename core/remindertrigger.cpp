@@ -31,13 +31,13 @@ ReminderTrigger::Tick ReminderTrigger::tick(const WallClock &reading, QTime setT
                                             const TimeSettings &settings)
 {
     Tick tick;
-    tick.clockText = timeToStr(toDateTimeValue(reading.time), settings);
-    const double set = toDateTimeValue(setTime);
+    tick.clockText = formatTime(dayFraction(reading.time), settings);
+    const double set = dayFraction(setTime);
     const bool passedOver = setSecondSkipped(m_previous, reading, int(timeOfDayMsecs(set) / 1000));
     m_previous = reading;
     // Compared as texts, to the second, on purpose: the 995 ms ticks now and then put two
     // ticks into the set second, and then the reminder fires twice.
-    tick.fires = tick.clockText == timeToStr(set, settings) || passedOver;
+    tick.fires = tick.clockText == formatTime(set, settings) || passedOver;
     return tick;
 }
 

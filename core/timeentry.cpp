@@ -67,8 +67,8 @@ int timeFieldValue(QTime time, TimeField field, const TimeSettings &settings)
 
 QList<TextSpan> timeFieldSpans(QTime time, const TimeSettings &settings)
 {
-    // Built the way timeToStr lays the text out, field by field.
-    const QString text = timeToStr(toDateTimeValue(time), settings);
+    // Built the way formatTime lays the text out, field by field.
+    const QString text = formatTime(dayFraction(time), settings);
     const QString designator = isAfternoon(time) ? settings.pmText : settings.amText;
     const int designatorLength = int(designator.size());
     const int separatorLength = int(settings.separator.size());

@@ -35,7 +35,7 @@ struct TextSpan {
     bool operator==(const TextSpan &) const = default;
 };
 
-// The place of each field, in timeFields() order, in the time's text as timeToStr shows it.
+// The place of each field, in timeFields() order, in the time's text as formatTime shows it.
 QList<TextSpan> timeFieldSpans(QTime time, const TimeSettings &settings);
 
 // The field a caret position in that text belongs to: the first field that ends at or

@@ -134,7 +134,7 @@ void AboutBox::showMockError()
 
 void AboutBox::allowFading()
 {
-    setAlphaBlend(true);
+    setOpacityEnabled(true);
 }
 
 void AboutBox::startFading()
@@ -148,30 +148,30 @@ void AboutBox::nextFadeStep()
     const std::uint8_t value = quillo::fadeStep(state);
     m_fadeRising = state.rising;
     m_fadeLevel = state.level;
-    setAlphaBlendValue(value);
+    setOpacityLevel(value);
 }
 
 void AboutBox::stopFade()
 {
     m_fadeTimer->stop();
-    setAlphaBlend(false);
+    setOpacityEnabled(false);
 }
 
-void AboutBox::setAlphaBlend(bool on)
+void AboutBox::setOpacityEnabled(bool on)
 {
-    m_alphaBlend = on;
+    m_opacityEnabled = on;
     applyOpacity();
 }
 
-void AboutBox::setAlphaBlendValue(int value)
+void AboutBox::setOpacityLevel(int value)
 {
-    m_alphaBlendValue = value & 0xFF;
+    m_opacityLevel = value & 0xFF;
     applyOpacity();
 }
 
 void AboutBox::applyOpacity()
 {
-    setWindowOpacity(m_alphaBlend ? m_alphaBlendValue / 255.0 : 1.0);
+    setWindowOpacity(m_opacityEnabled ? m_opacityLevel / 255.0 : 1.0);
 }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)

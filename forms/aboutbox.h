@@ -19,10 +19,10 @@ public:
     Ui::AboutBox *form() const { return ui.get(); }
 
     // The window's own opacity settings; both outlive each showing.
-    bool alphaBlend() const { return m_alphaBlend; }
-    int alphaBlendValue() const { return m_alphaBlendValue; }
-    void setAlphaBlend(bool on);
-    void setAlphaBlendValue(int value);
+    bool opacityEnabled() const { return m_opacityEnabled; }
+    int opacityLevel() const { return m_opacityLevel; }
+    void setOpacityEnabled(bool on);
+    void setOpacityLevel(int value);
 
     void highlightContact();   // the pointer is on the e-mail line
     void unhighlightContact(); // the pointer left it
@@ -50,8 +50,8 @@ private:
     static inline const QColor linkGround{0xF0, 0xF0, 0xF0};
 
     std::unique_ptr<Ui::AboutBox> ui;
-    bool m_alphaBlend = false;
-    int m_alphaBlendValue = 255;
+    bool m_opacityEnabled = false;
+    int m_opacityLevel = 255;
     QTimer *m_fadeTimer = nullptr;
     // Where the fade stands: kept across showings of the box, for the whole run.
     bool m_fadeRising = true;

@@ -433,7 +433,7 @@ void MainWindow::quitWithoutSaving()
     // The tray's Exit gives up the text typed since the last save, on purpose.
     m_journalPause.stop();
     m_messageStore.dropJournal();
-    Application::instance()->terminate();
+    Application::instance()->quitWithoutClosing();
 }
 
 void MainWindow::openHelp()
@@ -487,7 +487,7 @@ void MainWindow::endWithoutSaving()
     // Typing that had not paused yet is kept too.
     if (m_journalPause.isActive())
         keepTypedText();
-    Application::instance()->terminate();
+    Application::instance()->quitWithoutClosing();
 }
 
 bool MainWindow::saveMessage()
@@ -547,7 +547,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     // The main window's close ends the program.
-    Application::instance()->terminate();
+    Application::instance()->quitWithoutClosing();
 }
 
 void MainWindow::changeEvent(QEvent *event)

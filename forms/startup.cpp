@@ -10,7 +10,7 @@
 
 namespace quillo {
 
-Windows createForms(platform::Application &app)
+Windows createWindows(platform::Application &app)
 {
     app.startingUp();
     app.setTitle(QStringLiteral("Quillo"));
@@ -21,9 +21,9 @@ Windows createForms(platform::Application &app)
     // is created (the message file's) stands under it too.
     app.showTaskbarEntry();
     auto *main = new MainWindow(app.owner());
-    app.setMainForm(main);
+    app.setMainWindow(main);
     // The end was asked for while a box of the start was up: nothing more is shown.
-    if (app.isTerminating())
+    if (app.isQuitting())
         return {main, nullptr, nullptr};
     main->show();
     // The map request goes out now: the window manager frames the window while the two
@@ -44,8 +44,8 @@ Windows createForms(platform::Application &app)
 int run(platform::Application &app)
 {
     try {
-        createForms(app);
-        if (!app.isTerminating())
+        createWindows(app);
+        if (!app.isQuitting())
             app.exec();
     } catch (...) {
         app.showException(std::current_exception());

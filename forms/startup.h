@@ -20,7 +20,7 @@ struct Windows {
 // Names the application and creates its three windows in order: the main window
 // (shown, with the taskbar entry), then the message window and the About box, hidden.
 // Throws what the windows' creation throws.
-Windows createForms(platform::Application &app);
+Windows createWindows(platform::Application &app);
 
 // Start-up and the message loop; anything escaping start-up is shown once and the
 // program ends. Always returns 0.

@@ -87,8 +87,8 @@ Application::Application(int &, char **argv)
     m_taskbar = new TaskbarEntry(m_barButton, [this] { return m_minimized; }, this);
     connect(m_barButton, &BarButton::minimiseRequested, this, &Application::minimize);
     connect(m_barButton, &BarButton::closeRequested, this, [this] {
-        if (m_mainForm)
-            m_mainForm->close();
+        if (m_mainWindow)
+            m_mainWindow->close();
     });
     connect(m_barButton, &BarButton::activated, this, &Application::bringToFront);
     setDefaultBoxOwner(m_barButton);
@@ -172,10 +172,10 @@ QWidget *Application::taskbarEntry() const
     return m_taskbar->window();
 }
 
-void Application::setMainForm(QWidget *form)
+void Application::setMainWindow(QWidget *form)
 {
-    m_mainForm = form;
-    m_taskbar->setMainForm(form);
+    m_mainWindow = form;
+    m_taskbar->setMainWindow(form);
 }
 
 bool Application::isProgramWindow(const QWidget *widget) const
@@ -254,8 +254,8 @@ QWidget *Application::lastActiveWindow() const
 {
     if (m_lastActive && m_lastActive->isVisible())
         return m_lastActive.data();
-    if (m_mainForm && m_mainForm->isVisible())
-        return m_mainForm.data();
+    if (m_mainWindow && m_mainWindow->isVisible())
+        return m_mainWindow.data();
     return nullptr;
 }
 
@@ -283,10 +283,10 @@ void Application::onFocusWindowChanged(QWindow *window)
     }
 }
 
-void Application::terminate()
+void Application::quitWithoutClosing()
 {
     // exit() only ends the loops that are running: one asked for later would run on.
-    m_terminating = true;
+    m_quitting = true;
     QCoreApplication::exit(0);
 }
 

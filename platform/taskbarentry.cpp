@@ -39,7 +39,7 @@ QWidget *TaskbarEntry::window() const
         return m_owner;
     if (m_taskbarWindow && m_taskbarWindow->isVisible())
         return m_taskbarWindow.data();
-    return m_mainForm.data();
+    return m_mainWindow.data();
 }
 
 bool TaskbarEntry::eventFilter(QObject *watched, QEvent *event)
@@ -64,9 +64,9 @@ void TaskbarEntry::place(QWidget *window)
     }
     // The main window is on the taskbar, and so is a box that comes before it (at
     // start-up), or the program could not be found while it asks; no other window is.
-    const bool mainShown = m_mainForm && m_mainForm->isVisible();
+    const bool mainShown = m_mainWindow && m_mainWindow->isVisible();
     const bool box = window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet; // a window-modal one
-    if (window == m_mainForm || (box && !mainShown && !m_minimized())) {
+    if (window == m_mainWindow || (box && !mainShown && !m_minimized())) {
         native::showOnTaskbar(window);
         m_taskbarWindow = window;
     } else {

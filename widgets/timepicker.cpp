@@ -82,8 +82,8 @@ int TimePicker::widthForText() const
     }
     int text = 0;
     for (int hour = 0; hour < 24; ++hour) {
-        const double value = quillo::toDateTimeValue(QTime(hour, pair, pair));
-        text = qMax(text, metrics.horizontalAdvance(quillo::timeToStr(value, settings)));
+        const double value = quillo::dayFraction(QTime(hour, pair, pair));
+        text = qMax(text, metrics.horizontalAdvance(quillo::formatTime(value, settings)));
     }
     // A line edit keeps 2 pixels free on either side of its text and one for the caret.
     const QMargins margins = lineEdit()->textMargins();

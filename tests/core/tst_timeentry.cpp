@@ -241,7 +241,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QTime, time);
         const TimeSettings settings = of(qPrintable(locale));
-        const QString shown = quillo::timeToStr(quillo::toDateTimeValue(time), settings);
+        const QString shown = quillo::formatTime(quillo::dayFraction(time), settings);
         for (const QTime before : {QTime(1, 2, 3), QTime(14, 15, 16)}) {
             for (int field = 0; field < quillo::timeFields(settings).size(); ++field) {
                 TimeEntry entry(settings);
@@ -283,7 +283,7 @@ private slots:
         QFETCH(QTime, time);
         QFETCH(QStringList, texts);
         const TimeSettings s = quillo::timeSettingsFromLocale(QLocale(locale));
-        const QString text = quillo::timeToStr(quillo::toDateTimeValue(time), s);
+        const QString text = quillo::formatTime(quillo::dayFraction(time), s);
         QStringList got;
         for (const TextSpan &span : quillo::timeFieldSpans(time, s))
             got << text.mid(span.start, span.length);

@@ -20,7 +20,7 @@ TimeSettings settings(bool twelve, bool first, bool zero, const QString &sep,
 }
 double at(int h, int m, int s, int ms = 0)
 {
-    return quillo::toDateTimeValue(QTime(h, m, s, ms));
+    return quillo::dayFraction(QTime(h, m, s, ms));
 }
 } // namespace
 
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(quillo::timeOfDayMsecs(value), msecs);
     }
 
-    void timeToStr_data()
+    void formatTime_data()
     {
         QTest::addColumn<TimeSettings>("s");
         QTest::addColumn<double>("value");
@@ -77,12 +77,12 @@ private slots:
         QTest::newRow("two-character separator") << settings(false, false, true, " h ") << at(7, 8, 9) << "07 h 08 h 09";
         QTest::newRow("milliseconds dropped") << h24 << at(10, 0, 0, 999) << "10:00:00";
     }
-    void timeToStr()
+    void formatTime()
     {
         QFETCH(TimeSettings, s);
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(quillo::timeToStr(value, s), text);
+        QCOMPARE(quillo::formatTime(value, s), text);
     }
 
     void fromLocale_data()
@@ -132,7 +132,7 @@ private slots:
         const TimeSettings s = quillo::timeSettingsFromLocale(l);
         for (const QTime t : {QTime(0, 30, 15), QTime(9, 5, 7), QTime(12, 0, 0), QTime(23, 59, 58)})
             QCOMPARE(l.toString(t, quillo::timeEditFormat(s)),
-                     quillo::timeToStr(quillo::toDateTimeValue(t), s));
+                     quillo::formatTime(quillo::dayFraction(t), s));
     }
 };
 

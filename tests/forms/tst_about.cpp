@@ -138,7 +138,7 @@ private slots:
             QCOMPARE(box.icon, MessageIcon::Error);
             QCOMPARE(box.owner, f->aboutBox());
         }
-        QVERIFY(!f->aboutBox()->alphaBlend());
+        QVERIFY(!f->aboutBox()->opacityEnabled());
         QVERIFY(f->opener.opened.isEmpty());
     }
 
@@ -148,13 +148,13 @@ private slots:
         whileShown(*f, [&] {
             QLabel *icon = f->aboutBox()->form()->programIcon;
             doubleClick(icon);
-            QVERIFY(f->aboutBox()->alphaBlend());
+            QVERIFY(f->aboutBox()->opacityEnabled());
             QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
             child<QTimer>(f->aboutBox(), "fadeTimer")->stop(); // step by hand from here
             for (int i = 0; i < 4; ++i) {
                 f->aboutBox()->nextFadeStep();
-                levels << f->aboutBox()->alphaBlendValue();
-                QCOMPARE(f->aboutBox()->windowOpacity(), f->aboutBox()->alphaBlendValue() / 255.0);
+                levels << f->aboutBox()->opacityLevel();
+                QCOMPARE(f->aboutBox()->windowOpacity(), f->aboutBox()->opacityLevel() / 255.0);
             }
         });
         QCOMPARE(levels, (QList<int>{250, 225, 200, 175}));
@@ -164,7 +164,7 @@ private slots:
     {
         whileShown(*f, [this] {
             click(f->aboutBox()->form()->programIcon);
-            QVERIFY(f->aboutBox()->alphaBlend());
+            QVERIFY(f->aboutBox()->opacityEnabled());
             QCOMPARE(f->aboutBox()->windowOpacity(), 1.0); // value still 255
             QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
         });
@@ -180,10 +180,10 @@ private slots:
             child<QTimer>(f->aboutBox(), "fadeTimer")->stop();
             for (int i = 0; i < 5; ++i)
                 f->aboutBox()->nextFadeStep();
-            QCOMPARE(f->aboutBox()->alphaBlendValue(), 150);
+            QCOMPARE(f->aboutBox()->opacityLevel(), 150);
         });
         QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
-        QVERIFY(!f->aboutBox()->alphaBlend());
+        QVERIFY(!f->aboutBox()->opacityEnabled());
         QCOMPARE(f->aboutBox()->windowOpacity(), 1.0);
 
         whileShown(*f, [this] {
@@ -191,7 +191,7 @@ private slots:
             click(f->aboutBox()->form()->programIcon);
             QCOMPARE(f->aboutBox()->windowOpacity(), 150 / 255.0);
             f->aboutBox()->nextFadeStep();
-            QCOMPARE(f->aboutBox()->alphaBlendValue(), 125);
+            QCOMPARE(f->aboutBox()->opacityLevel(), 125);
         });
     }
 
@@ -206,8 +206,8 @@ private slots:
         QFETCH(int, key);
         bool closed = false;
         whileShown(*f, [&] {
-            f->aboutBox()->setAlphaBlend(true);
-            f->aboutBox()->setAlphaBlendValue(0);
+            f->aboutBox()->setOpacityEnabled(true);
+            f->aboutBox()->setOpacityLevel(0);
             QCOMPARE(f->aboutBox()->windowOpacity(), 0.0);
             QTest::keyClick(f->aboutBox()->focusWidget(), Qt::Key(key));
             closed = !f->aboutBox()->isVisible();

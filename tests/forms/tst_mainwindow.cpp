@@ -74,7 +74,7 @@ private slots:
 #else
         QCOMPARE(entry->windowTitle(), QString("Quillo"));
 #endif
-        QCOMPARE(Fixture::app().mainForm(), f->mainWindow());
+        QCOMPARE(Fixture::app().mainWindow(), f->mainWindow());
         QVERIFY(f->mainWindow()->isVisible());
         QVERIFY(!f->messageWindow()->isVisible());
         QVERIFY(!f->aboutBox()->isVisible());

@@ -278,7 +278,7 @@ private slots:
         play(script);
         QCOMPARE(picker->time(), expected);
         // What the picker shows is what it holds, in the clock's own words.
-        QCOMPARE(field->text(), quillo::timeToStr(quillo::toDateTimeValue(expected), settings()));
+        QCOMPARE(field->text(), quillo::formatTime(quillo::dayFraction(expected), settings()));
     }
 
     // A click selects the whole field under it, and typing moves the selection on.

@@ -156,7 +156,7 @@ public:
 
     // Starts the program's windows as the program does; with a message, default.msg
     // holds it first (without one there is no such file).
-    void start() { windows = quillo::createForms(app()); }
+    void start() { windows = quillo::createWindows(app()); }
     void start(const QByteArray &message)
     {
         writeFile(QStringLiteral("default.msg"), message);
