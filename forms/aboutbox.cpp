@@ -23,6 +23,8 @@
 namespace platform = quillo::platform;
 namespace widgets = quillo::widgets;
 
+namespace quillo {
+
 AboutBox::AboutBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint),
@@ -230,3 +232,5 @@ void AboutBox::done(int result)
     stopFade();
     QDialog::done(result);
 }
+
+} // namespace quillo

@@ -8,6 +8,8 @@
 
 namespace Ui { class AboutBox; }
 
+namespace quillo {
+
 // Product name, version, the maker's notice and a contact link; clicking the picture
 // and double-clicking it fades the whole box out and in, over and over.
 class AboutBox : public QDialog {
@@ -58,3 +60,5 @@ private:
     std::int32_t m_fadeLevel = 255;
     QObject *m_pressed = nullptr; // the label a left click started on
 };
+
+} // namespace quillo

@@ -44,6 +44,8 @@ using quillo::platform::Application;
 namespace platform = quillo::platform;
 namespace widgets = quillo::widgets;
 
+namespace quillo {
+
 namespace {
 const QString messageFileName = QStringLiteral("default.msg");
 const QString helpPage = QStringLiteral("help/index.html");
@@ -573,3 +575,4 @@ void MainWindow::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+} // namespace quillo

@@ -16,6 +16,8 @@
 namespace Ui { class MainWindow; }
 namespace quillo::platform { class TrayIcon; }
 
+namespace quillo {
+
 // The main window: the set time, the message, the files to run, the clock and the
 // notification-area icon.
 class MainWindow : public QWidget {
@@ -128,3 +130,5 @@ private:
     bool m_messageWindowReady = false;
     bool m_firingPending = false;
 };
+
+} // namespace quillo

@@ -19,6 +19,8 @@
 namespace platform = quillo::platform;
 namespace widgets = quillo::widgets;
 
+namespace quillo {
+
 namespace {
 
 // What a screen reader says of a message as its window comes up: the whole of a short one,
@@ -204,3 +206,5 @@ void MessageWindow::keyPressEvent(QKeyEvent *event)
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace quillo

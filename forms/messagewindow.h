@@ -10,6 +10,8 @@
 
 namespace Ui { class MessageWindow; }
 
+namespace quillo {
+
 // The message window: the reminder's text on top of everything, with an OK button
 // that appears only after the first five seconds of a run.
 class MessageWindow : public QWidget {
@@ -50,3 +52,5 @@ private:
     QString m_spoken; // the message's first lines, what a screen reader announces
     QWidget *m_okNotice = nullptr; // tells a screen reader that OK has come
 };
+
+} // namespace quillo

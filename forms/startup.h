@@ -1,11 +1,11 @@
 #pragma once
 #include <QPointer>
 
+namespace quillo {
+
 class AboutBox;
 class MainWindow;
 class MessageWindow;
-
-namespace quillo {
 
 namespace platform { class Application; }
 

@@ -23,6 +23,11 @@
 
 #include <deque>
 
+// The tests name the program's windows as the program's own code does.
+using quillo::AboutBox;
+using quillo::MainWindow;
+using quillo::MessageWindow;
+
 namespace fakes {
 
 // A wall clock that stands where it is put: a date and a time of day.
