@@ -4,7 +4,6 @@
 #include "messagefile.h"
 #include "messagelines.h"
 #include "wholetext.h"
-#include "ui_messagewindow.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -159,13 +158,13 @@ private slots:
         QCoreApplication::processEvents();
         const qint64 fireMs = fired.elapsed();
         // The message window shows its first screenful at once and takes the rest after.
-        const QTextDocument *shownText = f.messageWindow()->form()->messageView->document();
+        const QTextDocument *shownText = child<QPlainTextEdit>(f.messageWindow(), "messageView")->document();
         while (shownText->characterCount() - 1 < shownSize)
             QCoreApplication::processEvents();
         const qint64 allInMs = fired.elapsed();
         const QByteArray peak = statusLine("VmHWM:"), whileShown = statusLine("VmRSS:");
-        f.messageWindow()->form()->okButton->show();
-        f.messageWindow()->form()->okButton->click();
+        child<QPushButton>(f.messageWindow(), "okButton")->show();
+        child<QPushButton>(f.messageWindow(), "okButton")->click();
         qInfo("shown after %lld ms, a key at the end %lld ms, a firing %lld ms (all of the text in after %lld ms), "
               "peak memory %s, %s while the reminder is up, %s after its OK",
               showMs, keyMs, fireMs, allInMs, peak.constData(), whileShown.constData(), statusLine("VmRSS:").constData());

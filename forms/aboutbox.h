@@ -18,8 +18,6 @@ public:
     explicit AboutBox(QWidget *owner = nullptr);
     ~AboutBox() override;
 
-    Ui::AboutBox *form() const { return ui.get(); }
-
     // The window's own opacity settings; both outlive each showing.
     bool opacityEnabled() const { return m_opacityEnabled; }
     int opacityLevel() const { return m_opacityLevel; }

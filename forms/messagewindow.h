@@ -20,8 +20,6 @@ public:
     explicit MessageWindow(QWidget *owner = nullptr);
     ~MessageWindow() override;
 
-    Ui::MessageWindow *form() const { return ui.get(); }
-
     // Replaces the text with this one and shows the window on top, without waiting.
     void showMessage(const QString &message);
     // While another program is active, the window stands just above this one of ours

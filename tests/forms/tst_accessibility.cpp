@@ -1,8 +1,6 @@
 // What a screen reader learns of the windows: names, descriptions and the message text.
 #define QT_STATICPLUGIN // the event log's bridge below is built into the test
 #include "formstest.h"
-#include "ui_aboutbox.h"
-#include "ui_messagewindow.h"
 
 #include <QAccessible>
 #include <QAccessibleBridge>
@@ -89,13 +87,13 @@ private slots:
             {exitButton, "Exit"}, {hideButton, "Hide"}, {aboutButton, "About"},
             {child<QWidget>(f->mainWindow(), "filesButton"), "File(s) For Run"},
             {child<QWidget>(f->mainWindow(), "timePicker"), "Reminder time"},
-            {child<QWidget>(f->mainWindow(), "messageEdit"), "Message"}, {f->aboutBox()->form()->programIcon, "Quillo hourglass"},
+            {child<QWidget>(f->mainWindow(), "messageEdit"), "Message"}, {child<QLabel>(f->aboutBox(), "programIcon"), "Quillo hourglass"},
             {f->mainWindow(), "Quillo"}, {f->messageWindow(), "Quillo reminder"}, {f->aboutBox(), "About Quillo"},
-            {f->messageWindow()->form()->okButton, "OK"}};
+            {child<QPushButton>(f->messageWindow(), "okButton"), "OK"}};
         for (const auto &[widget, name] : named)
             QCOMPARE(accessible(widget, QAccessible::Name), name);
         // Every picture-only control says what it does.
-        for (QWidget *w : {exitButton, hideButton, aboutButton, static_cast<QWidget *>(f->aboutBox()->form()->programIcon)})
+        for (QWidget *w : {exitButton, hideButton, aboutButton, static_cast<QWidget *>(child<QLabel>(f->aboutBox(), "programIcon"))})
             QVERIFY2(!accessible(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
     }
 
@@ -132,7 +130,7 @@ private slots:
         f->start("Call the dentist\r\nat nine");
         child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f->tickAt(QTime(9, 0, 0));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f->messageWindow()->form()->messageView);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child<QPlainTextEdit>(f->messageWindow(), "messageView"));
         QVERIFY(iface && iface->textInterface());
         const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());
         QVERIFY2(text.contains("Call the dentist") && text.contains("at nine"), qPrintable(text));
@@ -185,7 +183,7 @@ private slots:
         f->start("Call \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d now");
         child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         MessageWindow *window = f->messageWindow();
-        QPlainTextEdit *view = window->form()->messageView;
+        QPlainTextEdit *view = child<QPlainTextEdit>(window, "messageView");
         for (int firing = 1; firing <= 2; ++firing) {
             f->tickAt(QTime(9, 0, 0));
             QVERIFY(Fixture::activate(window));
@@ -199,9 +197,9 @@ private slots:
             // Tab passes the view by, to OK once it is there.
             window->showOkButton();
             QTest::keyClick(view, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), window->form()->okButton);
-            QTest::keyClick(window->form()->okButton, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), window->form()->okButton);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(window, "okButton"));
+            QTest::keyClick(child<QPushButton>(window, "okButton"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(window, "okButton"));
             window->dismiss();
         }
         // A click into the view brings the caret, which the keys then move.
@@ -224,7 +222,7 @@ private slots:
         f->tickAt(QTime(9, 0, 0));
         MessageWindow *window = f->messageWindow();
         QVERIFY(Fixture::activate(window));
-        QTRY_COMPARE(QApplication::focusWidget(), window->form()->messageView);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(window, "messageView"));
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(QApplication::focusWidget(), key);
         QVERIFY(window->isVisible());
@@ -252,11 +250,11 @@ private slots:
         QVERIFY(noticeIface->state().invisible);
 
         window->showOkButton();
-        QVERIFY(window->form()->okButton->isVisible());
+        QVERIFY(child<QPushButton>(window, "okButton")->isVisible());
         QCOMPARE(log.count(notice, QAccessible::ObjectShow), 1);
         QVERIFY(!noticeIface->state().invisible);
         QCOMPARE(notice->size(), QSize(0, 0)); // nothing to see
-        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(window->form()->okButton);
+        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(child<QPushButton>(window, "okButton"));
         QVERIFY(!ok->state().invisible);
         QVERIFY(ok->state().focusable);
 
@@ -269,7 +267,7 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(log.count(window, QAccessible::Alert), 1);
         QCOMPARE(log.count(notice, QAccessible::ObjectShow), 0);
-        QVERIFY(window->form()->okButton->isVisible());
+        QVERIFY(child<QPushButton>(window, "okButton")->isVisible());
     }
 };
 

@@ -4,7 +4,6 @@
 // right-to-left locale.
 #include "formstest.h"
 #include "flatbutton.h"
-#include "ui_messagewindow.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -237,7 +236,7 @@ private slots:
             edit->setPlainText(text);
         } else {
             f->messageWindow()->showMessage(text);
-            edit = f->messageWindow()->form()->messageView;
+            edit = child<QPlainTextEdit>(f->messageWindow(), "messageView");
         }
         QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
         PlainEditor plain(edit);

@@ -1,7 +1,6 @@
 // The program's real boxes and dialogs: the reminder stays answerable under each of them,
 // each stands under the taskbar entry, and the file dialog lists what its filter says.
 #include "formstest.h"
-#include "ui_messagewindow.h"
 
 #include <QFileDialog>
 #include <QListView>
@@ -122,12 +121,12 @@ private slots:
             QCOMPARE(QApplication::activeModalWidget(), modal);
 
             // The memo scrolls under the wheel.
-            QPlainTextEdit *memo = f->messageWindow()->form()->messageView;
+            QPlainTextEdit *memo = child<QPlainTextEdit>(f->messageWindow(), "messageView");
             wheel(memo->viewport(), 3);
             QTRY_VERIFY(memo->verticalScrollBar()->value() > 0);
 
             f->messageWindow()->showOkButton(); // the five seconds are up
-            QPushButton *ok = f->messageWindow()->form()->okButton;
+            QPushButton *ok = child<QPushButton>(f->messageWindow(), "okButton");
             if (byReturn) {
                 QVERIFY(Fixture::activate(f->messageWindow()));
                 QTest::keyClick(f->messageWindow()->windowHandle(), Qt::Key_Return);

@@ -1,6 +1,5 @@
 // The clock and the message window: the caption, when a reminder fires and what it shows.
 #include "formstest.h"
-#include "ui_messagewindow.h"
 
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -19,7 +18,7 @@ namespace {
 // Every character as it stands (plain text would turn no-break spaces into blanks).
 QString shownText(const Fixture &f)
 {
-    return f.messageWindow()->form()->messageView->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return child<QPlainTextEdit>(f.messageWindow(), "messageView")->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 void setEditor(const Fixture &f, const QString &text)
 {
@@ -321,29 +320,33 @@ private slots:
     void messageWindowSettings()
     {
         f->start("x");
-        Ui::MessageWindow *ui = f->messageWindow()->form();
+        QWidget *window = f->messageWindow();
+        auto *clientArea = child<QWidget>(window, "clientArea");
+        auto *bevel = child<QWidget>(window, "bevel");
+        auto *messageView = child<QPlainTextEdit>(window, "messageView");
+        auto *okButton = child<QPushButton>(window, "okButton");
         QCOMPARE(f->messageWindow()->size(), QSize(527, 223));
-        QCOMPARE(ui->clientArea->geometry(), QRect(1, 1, 525, 221));
+        QCOMPARE(clientArea->geometry(), QRect(1, 1, 525, 221));
         QVERIFY(f->messageWindow()->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(f->messageWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(f->messageWindow()->palette().color(QPalette::Window), QColor(0, 0, 128));
         QVERIFY(f->messageWindow()->autoFillBackground());
-        QCOMPARE(ui->bevel->geometry(), QRect(2, 184, 521, 17));
-        QCOMPARE(ui->messageView->geometry(), QRect(2, 2, 521, 177));
-        QVERIFY(ui->messageView->isReadOnly());
-        QCOMPARE(ui->messageView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(ui->messageView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(ui->messageView->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(ui->messageView->frameShape(), QFrame::NoFrame);
-        QCOMPARE(ui->messageView->font().pixelSize(), 16);
-        QVERIFY(ui->messageView->font().bold());
-        QVERIFY(QFontInfo(ui->messageView->font()).fixedPitch());
-        QCOMPARE(ui->messageView->palette().color(QPalette::Text), QColor(0, 0, 0));
-        QCOMPARE(ui->okButton->geometry(), QRect(450, 191, 75, 26));
-        QCOMPARE(ui->okButton->text(), QString("OK"));
-        QVERIFY(!ui->okButton->icon().isNull());
-        QVERIFY(ui->okButton->isDefault());
-        QVERIFY(ui->okButton->isHidden());
+        QCOMPARE(bevel->geometry(), QRect(2, 184, 521, 17));
+        QCOMPARE(messageView->geometry(), QRect(2, 2, 521, 177));
+        QVERIFY(messageView->isReadOnly());
+        QCOMPARE(messageView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(messageView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(messageView->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(messageView->frameShape(), QFrame::NoFrame);
+        QCOMPARE(messageView->font().pixelSize(), 16);
+        QVERIFY(messageView->font().bold());
+        QVERIFY(QFontInfo(messageView->font()).fixedPitch());
+        QCOMPARE(messageView->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(okButton->geometry(), QRect(450, 191, 75, 26));
+        QCOMPARE(okButton->text(), QString("OK"));
+        QVERIFY(!okButton->icon().isNull());
+        QVERIFY(okButton->isDefault());
+        QVERIFY(okButton->isHidden());
         QVERIFY(!child<QTimer>(f->messageWindow(), "okDelay")->isActive());
         QCOMPARE(child<QTimer>(f->messageWindow(), "okDelay")->interval(), 5000);
     }
@@ -356,8 +359,8 @@ private slots:
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize desktop = screen->virtualGeometry().size();
         QCOMPARE(f->messageWindow()->pos(), QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
-        f->messageWindow()->form()->okButton->show();
-        f->messageWindow()->form()->okButton->click();
+        child<QPushButton>(f->messageWindow(), "okButton")->show();
+        child<QPushButton>(f->messageWindow(), "okButton")->click();
         f->messageWindow()->move(10, 20);
         f->tickAt(QTime(6, 0, 0));
         QCOMPARE(f->messageWindow()->pos(), QPoint(10, 20));
@@ -376,8 +379,8 @@ private slots:
         QVERIFY(f->messageWindow()->isVisible());
         QVERIFY(shownText(*f).startsWith("line 0 of a long reminder\nline 1 of"));
         QTRY_COMPARE_WITH_TIMEOUT(shownText(*f), text.chopped(1), 20000);
-        f->messageWindow()->form()->okButton->show();
-        f->messageWindow()->form()->okButton->click();
+        child<QPushButton>(f->messageWindow(), "okButton")->show();
+        child<QPushButton>(f->messageWindow(), "okButton")->click();
         QVERIFY(!f->messageWindow()->isVisible());
         QCOMPARE(shownText(*f), QString());
         // The editor keeps its text for the next time.
@@ -391,7 +394,7 @@ private slots:
         QElapsedTimer elapsed;
         elapsed.start();
         f->tickAt(QTime(6, 0, 0));
-        QPushButton *ok = f->messageWindow()->form()->okButton;
+        QPushButton *ok = child<QPushButton>(f->messageWindow(), "okButton");
         QVERIFY(child<QTimer>(f->messageWindow(), "okDelay")->isActive());
         QTest::qWait(4000);
         if (elapsed.elapsed() < 4500)
@@ -439,7 +442,7 @@ private slots:
         setTime(*f, QTime(6, 0, 0));
         f->tickAt(QTime(6, 0, 0));
         QVERIFY(Fixture::activate(f->messageWindow()));
-        QPlainTextEdit *memo = f->messageWindow()->form()->messageView;
+        QPlainTextEdit *memo = child<QPlainTextEdit>(f->messageWindow(), "messageView");
         QTest::mouseClick(memo->viewport(), Qt::LeftButton);
         QTest::keyClicks(memo, "typed");
         QTest::keyClick(memo, Qt::Key_End);
