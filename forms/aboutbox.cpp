@@ -71,10 +71,9 @@ AboutBox::AboutBox(QWidget *owner)
     m_fadeTimer = new QTimer(this);
     m_fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
     m_fadeTimer->setTimerType(Qt::PreciseTimer);
-    // As fast as can be seen: one step per display frame. The fade has no pace of its own;
-    // where it was designed the system's shortest timer period (about 16 ms) set it. A 1 ms
-    // timer really runs at 1 ms here, and a thousand opacity changes a second keep the window
-    // manager so busy that the box stops answering.
+    // As fast as can be seen: one step per display frame. A step per millisecond would be
+    // a thousand opacity changes a second, which keep the window manager so busy that the
+    // box stops answering.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal frameRate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
     m_fadeTimer->setInterval(qMax(1, qRound(1000.0 / frameRate)));

@@ -165,7 +165,7 @@ void MainWindow::createTrayIcon()
 
 void MainWindow::startTrayAnimation()
 {
-    // All components exist: the icon turns from the application icon to the hourglass.
+    // Once the windows are made, the icon turns from the application icon to the hourglass.
     m_trayIcon->setIcon(m_trayFrames.at(0));
     m_trayAnimation.setTimerType(Qt::PreciseTimer);
     m_trayAnimation.setInterval(1000);
