@@ -131,5 +131,6 @@ windows: deps-build
 test-windows: deps-test build
 	tools/windows/test.sh
 
+# Every build folder: the program's, the sanitized one, the benchmarks' and the Windows bundle.
 clean:
-	rm -rf $(BUILD_DIR) build-windows
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) build-windows
