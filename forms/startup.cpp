@@ -20,7 +20,7 @@ Windows createWindows(platform::Application &app)
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.
     app.showTaskbarEntry();
-    auto *main = new MainWindow(app.owner());
+    auto *main = new MainWindow(app.ownerWindow());
     app.setMainWindow(main);
     // The end was asked for while a box of the start was up: nothing more is shown.
     if (app.isQuitting())
@@ -30,12 +30,12 @@ Windows createWindows(platform::Application &app)
     // hidden windows are built.
     platform::native::flush();
 
-    auto *message = new MessageWindow(app.owner());
+    auto *message = new MessageWindow(app.ownerWindow());
     message->stayJustAbove(main);
     app.keepUsableUnderModalWindows(message);
     main->shareKeysWith(message);
     QObject::connect(main, &MainWindow::fired, message, &MessageWindow::showMessage);
-    auto *about = new AboutBox(app.owner());
+    auto *about = new AboutBox(app.ownerWindow());
     QObject::connect(main, &MainWindow::aboutRequested, about, &AboutBox::exec);
     main->messageWindowReady();
     return {main, message, about};

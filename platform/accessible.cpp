@@ -1,6 +1,6 @@
 #include "accessible.h"
 
-#include "barbutton.h"
+#include "ownerwindow.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -15,9 +15,9 @@ namespace quillo::platform {
 
 namespace {
 
-bool isBarButton(const QAccessibleInterface *iface)
+bool isOwnerWindow(const QAccessibleInterface *iface)
 {
-    return iface && qobject_cast<BarButton *>(iface->object());
+    return iface && qobject_cast<OwnerWindow *>(iface->object());
 }
 
 // The application with the taskbar entry's window left out of its children: that
@@ -37,7 +37,7 @@ private:
         QList<QAccessibleInterface *> list;
         for (int i = 0, n = QAccessibleApplication::childCount(); i < n; ++i) {
             QAccessibleInterface *window = QAccessibleApplication::child(i);
-            if (window && !isBarButton(window))
+            if (window && !isOwnerWindow(window))
                 list.append(window);
         }
         return list;
@@ -104,7 +104,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
                 return new AlertAccessible(widget, watch);
     }
     if (widget->isWindow() && !qobject_cast<QDialog *>(widget)
-        && qobject_cast<BarButton *>(widget->parentWidget()))
+        && qobject_cast<OwnerWindow *>(widget->parentWidget()))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }

@@ -2,7 +2,7 @@
 #include "geometry.h"
 
 #include "accessible.h"
-#include "barbutton.h"
+#include "ownerwindow.h"
 #include "caretrest.h"
 #include "error.h"
 #include "exceptiontext.h"
@@ -83,15 +83,15 @@ Application::Application(int &, char **argv)
     setQuitOnLastWindowClosed(false);
     // Minimising the taskbar entry sends the program to the notification area, closing
     // it closes the main window, and activating it activates the last active window.
-    m_barButton = new BarButton;
-    m_taskbar = new TaskbarEntry(m_barButton, [this] { return m_minimized; }, this);
-    connect(m_barButton, &BarButton::minimiseRequested, this, &Application::minimize);
-    connect(m_barButton, &BarButton::closeRequested, this, [this] {
+    m_ownerWindow = new OwnerWindow;
+    m_taskbar = new TaskbarEntry(m_ownerWindow, [this] { return m_minimized; }, this);
+    connect(m_ownerWindow, &OwnerWindow::minimiseRequested, this, &Application::minimize);
+    connect(m_ownerWindow, &OwnerWindow::closeRequested, this, [this] {
         if (m_mainWindow)
             m_mainWindow->close();
     });
-    connect(m_barButton, &BarButton::activated, this, &Application::bringToFront);
-    setDefaultBoxOwner(m_barButton);
+    connect(m_ownerWindow, &OwnerWindow::activated, this, &Application::bringToFront);
+    setDefaultBoxOwner(m_ownerWindow);
     m_caretRest = new CaretRest(this);
     connect(this, &QGuiApplication::focusWindowChanged, this,
             &Application::onFocusWindowChanged);
@@ -113,7 +113,7 @@ Application::Application(int &, char **argv)
 
 Application::~Application()
 {
-    delete m_barButton;
+    delete m_ownerWindow;
 }
 
 std::unique_ptr<Application> Application::create(int &argc, char **argv, QSize largestWindow)
@@ -154,12 +154,12 @@ void Application::setTitle(const QString &title)
     // Also the class of the X windows and the fallback name of untitled ones.
     setApplicationName(title);
     setApplicationDisplayName(QString());
-    m_barButton->setWindowTitle(title);
+    m_ownerWindow->setWindowTitle(title);
 }
 
-QWidget *Application::owner() const
+QWidget *Application::ownerWindow() const
 {
-    return m_barButton;
+    return m_ownerWindow;
 }
 
 void Application::showTaskbarEntry()
@@ -172,15 +172,15 @@ QWidget *Application::taskbarEntry() const
     return m_taskbar->window();
 }
 
-void Application::setMainWindow(QWidget *form)
+void Application::setMainWindow(QWidget *window)
 {
-    m_mainWindow = form;
-    m_taskbar->setMainWindow(form);
+    m_mainWindow = window;
+    m_taskbar->setMainWindow(window);
 }
 
 bool Application::isProgramWindow(const QWidget *widget) const
 {
-    return widget && widget->isWindow() && widget->parentWidget() == m_barButton;
+    return widget && widget->isWindow() && widget->parentWidget() == m_ownerWindow;
 }
 
 void Application::keepUsableUnderModalWindows(QWidget *window)
@@ -194,7 +194,7 @@ void Application::minimize()
         return;
     m_minimized = true;
     m_hidden.clear();
-    const auto children = m_barButton->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto children = m_ownerWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *window : children) {
         if (isProgramWindow(window) && window->isVisible()) {
             m_hidden.append(window);
@@ -230,7 +230,7 @@ void Application::bringBack(bool quietly)
         return;
     m_minimized = false;
     {
-        const QuietShowing quiet(owner(), quietly);
+        const QuietShowing quiet(ownerWindow(), quietly);
         m_taskbar->restore();
     }
     for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
@@ -302,7 +302,7 @@ void Application::showException(const std::exception_ptr &error)
     } catch (...) {
         // Anything that is no standard exception carries no text we could show.
     }
-    showMessageBox({m_barButton, exceptionDisplayText(message), m_title, MessageIcon::Error, {}});
+    showMessageBox({m_ownerWindow, exceptionDisplayText(message), m_title, MessageIcon::Error, {}});
 }
 
 void Application::setCaretRest(int ms)

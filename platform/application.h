@@ -9,7 +9,7 @@
 
 namespace quillo::platform {
 
-class BarButton;
+class OwnerWindow;
 class CaretRest;
 class HeldKeys;
 class ModalExemption;
@@ -44,13 +44,13 @@ public:
     // Windows of the program are children of this window: they get no taskbar entries
     // of their own and are destroyed with the application. It stands for the program on
     // the taskbar where the main window does not (the stacking desktops of X).
-    QWidget *owner() const;
+    QWidget *ownerWindow() const;
     // Puts the program on the taskbar, before its first window shows.
     void showTaskbarEntry();
     // The window whose entry the taskbar shows for the program: the owner, or (on Windows,
     // Wayland and tiling window managers) the main window, or a box that came before it.
     QWidget *taskbarEntry() const;
-    void setMainWindow(QWidget *form);
+    void setMainWindow(QWidget *window);
     QWidget *mainWindow() const { return m_mainWindow.data(); }
 
     // Modal windows of the program block its other windows, but not this one: the
@@ -98,7 +98,7 @@ private:
     bool programIsActive() const;
 
     QString m_title;
-    BarButton *m_barButton = nullptr;
+    OwnerWindow *m_ownerWindow = nullptr;
     TaskbarEntry *m_taskbar = nullptr;
     CaretRest *m_caretRest = nullptr;
     HeldKeys *m_heldKeys = nullptr;

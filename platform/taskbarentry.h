@@ -16,7 +16,7 @@ public:
     // `minimized` tells whether the program is in the notification area.
     TaskbarEntry(QWidget *owner, std::function<bool()> minimized, QObject *parent = nullptr);
 
-    void setMainWindow(QWidget *form) { m_mainWindow = form; }
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
     // Puts the program on the taskbar, before its first window shows.
     void show();
     // Takes the owner's entry off the taskbar with the program's windows, and brings it

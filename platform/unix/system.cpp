@@ -1,7 +1,7 @@
 // The session and the regional settings on Linux.
 #include "native.h"
 
-#include "session.h"
+#include "desktoprules.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

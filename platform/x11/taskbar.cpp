@@ -1,7 +1,7 @@
 // The taskbar on X: the window manager is asked to leave windows out of it.
 #include "native.h"
 
-#include "session.h"
+#include "desktoprules.h"
 #include "xconnection.h"
 
 #include <QGuiApplication>

@@ -109,7 +109,7 @@ private slots:
         for (int i = 0; i < app->childCount(); ++i) {
             QAccessibleInterface *window = app->child(i);
             QVERIFY(window);
-            QVERIFY2(window->object() != Fixture::app().owner(), "the taskbar entry's window is listed");
+            QVERIFY2(window->object() != Fixture::app().ownerWindow(), "the taskbar entry's window is listed");
             QCOMPARE(app->indexOfChild(window), i);
             names << window->text(QAccessible::Name);
         }

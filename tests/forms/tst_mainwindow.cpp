@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(f->mainWindow()->windowTitle(), QString("Form1"));
         // Owned by the application's window: no taskbar entries of their own.
         for (QWidget *w : {static_cast<QWidget *>(f->mainWindow()), static_cast<QWidget *>(f->messageWindow()), static_cast<QWidget *>(f->aboutBox())})
-            QCOMPARE(w->parentWidget(), Fixture::app().owner());
+            QCOMPARE(w->parentWidget(), Fixture::app().ownerWindow());
     }
 
     void windowSettings()
@@ -314,7 +314,7 @@ private slots:
     }
 #endif
 
-    void barButtonMinimiseAndClose()
+    void taskbarEntryMinimiseAndClose()
     {
         f->start();
         QWidget *bar = Fixture::app().taskbarEntry();

@@ -56,7 +56,7 @@ void wheel(QWidget *widget, int steps)
 // Whether a window is owned by the program's owner window, as the window manager sees it.
 bool ownedByTheProgram(QWidget *window)
 {
-    QWindow *entry = Fixture::app().owner()->windowHandle();
+    QWindow *entry = Fixture::app().ownerWindow()->windowHandle();
     for (QWindow *w = window->windowHandle(); w; w = w->transientParent())
         if (w == entry)
             return true;

@@ -183,16 +183,16 @@ public:
     // Destroys the windows without closing them, as the end of the program does.
     static void closeAll()
     {
-        const auto windows = app().owner()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const auto windows = app().ownerWindow()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         qDeleteAll(windows);
         app().restore();
-        app().owner()->hide();
+        app().ownerWindow()->hide();
     }
 
     template <typename Window>
     static Window *created()
     {
-        return app().owner()->findChild<Window *>(QString(), Qt::FindDirectChildrenOnly);
+        return app().ownerWindow()->findChild<Window *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
     void writeFile(const QString &name, const QByteArray &bytes)

@@ -1,10 +1,10 @@
-#include "session.h"
+#include "desktoprules.h"
 
 #include <QTest>
 
 using quillo::SessionEnvironment;
 
-class SessionTest : public QObject {
+class DesktopRulesTest : public QObject {
     Q_OBJECT
 private slots:
     void qtPlatform_data()
@@ -75,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SessionTest)
-#include "tst_session.moc"
+QTEST_GUILESS_MAIN(DesktopRulesTest)
+#include "tst_desktoprules.moc"

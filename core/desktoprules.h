@@ -1,4 +1,5 @@
 #pragma once
+// Choices the program makes from the desktop it runs on: the Qt platform, the taskbar entry.
 #include <QByteArray>
 
 namespace quillo {

@@ -1,4 +1,4 @@
-#include "barbutton.h"
+#include "ownerwindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,10 +7,10 @@
 
 namespace quillo::platform {
 
-BarButton::BarButton()
+OwnerWindow::OwnerWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("BarButton"));
+    setObjectName(QStringLiteral("OwnerWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
     // One pixel in the primary screen's bottom-right corner, where a panel usually
     // covers it; window managers keep windows on the screen. Of a fixed size, so that a
@@ -18,33 +18,33 @@ BarButton::BarButton()
     setFixedSize(1, 1);
 }
 
-void BarButton::showEvent(QShowEvent *event)
+void OwnerWindow::showEvent(QShowEvent *event)
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().bottomRight());
     QWidget::showEvent(event);
 }
 
-void BarButton::changeEvent(QEvent *event)
+void OwnerWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
         // Leave the state change's own handling first, then hide everything.
-        QTimer::singleShot(0, this, &BarButton::minimiseRequested);
+        QTimer::singleShot(0, this, &OwnerWindow::minimiseRequested);
     }
 }
 
-void BarButton::closeEvent(QCloseEvent *event)
+void OwnerWindow::closeEvent(QCloseEvent *event)
 {
     // The entry itself stays; what closing means is the application's business.
     event->ignore();
     emit closeRequested();
 }
 
-bool BarButton::event(QEvent *event)
+bool OwnerWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        QTimer::singleShot(0, this, &BarButton::activated);
+        QTimer::singleShot(0, this, &OwnerWindow::activated);
     return QWidget::event(event);
 }
 

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "desktoprules.h"
 
 #include <QList>
 
