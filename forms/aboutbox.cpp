@@ -39,7 +39,7 @@ AboutBox::AboutBox(QWidget *owner)
     setWindowModality(Qt::WindowModal);
     quillo::centreOnFirstShow(this, quillo::Centring::FrameOnScreen);
 
-    ui->programIcon->setPixmap(QPixmap::fromImage(widgets::picture(QStringLiteral(":/pictures/programicon.xpm"))));
+    ui->programIcon->setPixmap(QPixmap::fromImage(widgets::picture(u"programicon")));
     ui->versionLabel->setText(QStringLiteral("Version: " QUILLO_PRODUCT_VERSION));
     ui->copyrightLabel->setText(QStringLiteral(QUILLO_COPYRIGHT));
     ui->copyrightLabel->adjustSize();

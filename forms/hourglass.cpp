@@ -78,7 +78,7 @@ QImage drawHourglass(int frame, int size)
 
 QIcon hourglassFrame(int frame)
 {
-    QIcon icon(QPixmap::fromImage(widgets::picture(QStringLiteral(":/pictures/hourglass%1.xpm").arg(frame))));
+    QIcon icon(QPixmap::fromImage(widgets::picture(QStringLiteral("hourglass%1").arg(frame))));
     for (int size : {22, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(drawHourglass(frame, size)));
     return icon;

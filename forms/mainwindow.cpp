@@ -103,9 +103,9 @@ void MainWindow::applyButtonPictures()
     // The door and the arrow are navy and black, which a dark desktop swallows: there
     // they get a light rim. The question mark is light enough as it is.
     const QColor rim = widgets::rimColour(palette());
-    ui->exitButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/exit"), rim));
-    ui->hideButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/hide"), rim));
-    ui->helpButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/about")));
+    ui->exitButton->setIcon(widgets::buttonPicture(QStringLiteral("exit"), rim));
+    ui->hideButton->setIcon(widgets::buttonPicture(QStringLiteral("hide"), rim));
+    ui->helpButton->setIcon(widgets::buttonPicture(QStringLiteral("about")));
 }
 
 void MainWindow::createTimer()

@@ -77,7 +77,7 @@ MessageWindow::MessageWindow(QWidget *owner)
     ui->messageView->installEventFilter(this);
     ui->messageView->viewport()->installEventFilter(this);
 
-    ui->okButton->setIcon(widgets::buttonPicture(QStringLiteral(":/pictures/check")));
+    ui->okButton->setIcon(widgets::buttonPicture(QStringLiteral("check")));
     connect(ui->okButton, &QPushButton::clicked, this, &MessageWindow::dismiss);
     // The screen reader follows the message view, not the button: OK's coming is said.
     m_okNotice = new platform::Notice(

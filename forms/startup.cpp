@@ -14,8 +14,8 @@ Windows createWindows(platform::Application &app)
 {
     app.startingUp();
     app.setTitle(QStringLiteral("Quillo"));
-    app.setWindowIcon(widgets::pixelIcon(QPixmap::fromImage(widgets::picture(QStringLiteral(":/pictures/quillo.xpm"))),
-                                          QPixmap::fromImage(widgets::picture(QStringLiteral(":/pictures/quillo@2x.xpm")))));
+    app.setWindowIcon(widgets::pixelIcon(QPixmap::fromImage(widgets::picture(u"quillo")),
+                                          QPixmap::fromImage(widgets::picture(u"quillo@2x"))));
 
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.

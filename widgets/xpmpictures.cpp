@@ -3,7 +3,7 @@
 #include "colours.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QBitmap>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QList>
@@ -11,58 +11,63 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include <cstdio>
-#include <vector>
-
 namespace quillo::widgets {
 
-QImage picture(const QString &resource)
+namespace {
+
+// The drawings, compiled in: an XPM file is a C array, which QImage reads as it stands,
+// without looking through the image-format plugins first (which would cost start-up more
+// than all the pictures together).
+#include "about.xpm"
+#include "about@2x.xpm"
+#include "check.xpm"
+#include "check@2x.xpm"
+#include "exit.xpm"
+#include "exit@2x.xpm"
+#include "hide.xpm"
+#include "hide@2x.xpm"
+#include "hourglass0.xpm"
+#include "hourglass1.xpm"
+#include "hourglass2.xpm"
+#include "hourglass3.xpm"
+#include "programicon.xpm"
+#include "quillo.xpm"
+#include "quillo@2x.xpm"
+
+struct Drawing {
+    QLatin1StringView name;
+    const char *const *xpm;
+};
+
+const Drawing drawings[] = {
+    {QLatin1StringView("about"), about},         {QLatin1StringView("about@2x"), about_2x},
+    {QLatin1StringView("check"), check},         {QLatin1StringView("check@2x"), check_2x},
+    {QLatin1StringView("exit"), exit},           {QLatin1StringView("exit@2x"), exit_2x},
+    {QLatin1StringView("hide"), hide},           {QLatin1StringView("hide@2x"), hide_2x},
+    {QLatin1StringView("hourglass0"), hourglass0}, {QLatin1StringView("hourglass1"), hourglass1},
+    {QLatin1StringView("hourglass2"), hourglass2}, {QLatin1StringView("hourglass3"), hourglass3},
+    {QLatin1StringView("programicon"), programicon}, {QLatin1StringView("quillo"), quillo},
+    {QLatin1StringView("quillo@2x"), quillo_2x},
+};
+
+} // namespace
+
+QImage picture(QStringView name)
 {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = file.readAll();
-    // The quoted strings in order are the rows of the picture's array.
-    QList<QByteArray> rows;
-    for (qsizetype at = text.indexOf('"'); at >= 0;) {
-        const qsizetype end = text.indexOf('"', at + 1);
-        if (end < 0)
-            break;
-        rows.append(text.mid(at + 1, end - at - 1));
-        at = text.indexOf('"', end + 1);
-    }
-    // The reader of arrays trusts the header's counts: they must match the rows there are.
-    int width = 0, height = 0, colours = 0, perPixel = 0;
-    if (rows.isEmpty()
-        || std::sscanf(rows.first().constData(), "%d %d %d %d", &width, &height, &colours, &perPixel) != 4
-        || width <= 0 || height <= 0 || colours <= 0 || perPixel <= 0
-        || rows.size() != 1 + qsizetype(colours) + height)
-        return {};
-    for (qsizetype y = 1 + colours; y < rows.size(); ++y)
-        if (rows.at(y).size() != qsizetype(width) * perPixel)
-            return {};
-    std::vector<const char *> lines;
-    lines.reserve(size_t(rows.size()));
-    for (const QByteArray &row : rows)
-        lines.push_back(row.constData());
-    return QImage(lines.data());
+    for (const Drawing &drawing : drawings)
+        if (drawing.name == name)
+            return QImage(drawing.xpm);
+    return {};
 }
 
-QPixmap glyph(const QString &resource)
+QPixmap glyph(QStringView name)
 {
-    QImage image = picture(resource);
+    const QImage image = picture(name);
     if (image.isNull())
         return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == key)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
-    return QPixmap::fromImage(image);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(pixmap.createMaskFromColor(image.pixelColor(0, image.height() - 1), Qt::MaskInColor));
+    return pixmap;
 }
 
 namespace {
@@ -176,8 +181,7 @@ QColor rimColour(const QPalette &palette)
 
 QIcon buttonPicture(const QString &name, const QColor &rim)
 {
-    return pixelIcon(withRim(glyph(name + QLatin1String(".xpm")), rim, 1),
-                     withRim(glyph(name + QLatin1String("@2x.xpm")), rim, 2));
+    return pixelIcon(withRim(glyph(name), rim, 1), withRim(glyph(name + QLatin1String("@2x")), rim, 2));
 }
 
 } // namespace quillo::widgets

@@ -1,17 +1,18 @@
 #pragma once
-// The program's own pictures, read from its XPM resources, and the icons and button
-// pictures made of them.
+// The program's own pictures, drawn pixel by pixel in XPM and compiled in, and the icons
+// and button pictures made of them.
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
 #include <QString>
+#include <QStringView>
 
 namespace quillo::widgets {
 
 // A button picture whose bottom-left pixel's colour is transparent.
-QPixmap glyph(const QString &resource);
+QPixmap glyph(QStringView name);
 
 // A picture drawn pixel by pixel at two sizes: `normal` for a device pixel ratio of 1 and
 // `doubled`, twice as large, for sharper screens. An icon of one small pixmap is blown up
@@ -25,14 +26,13 @@ QIcon pixelIcon(const QPixmap &normal, const QPixmap &doubled);
 // navy and black already stand out.
 QColor rimColour(const QPalette &palette);
 
-// A button picture drawn at 1x (`name`.xpm, 16 x 16) and at 2x (`name`@2x.xpm), each with
+// A button picture drawn at 1x (`name`, 16 x 16) and at 2x (`name`@2x), each with
 // its bottom-left pixel's colour transparent. With a valid rim colour, the transparent
 // pixels beside its navy and black parts take that colour (two pixels wide at 2x).
 QIcon buttonPicture(const QString &name, const QColor &rim = QColor());
 
-// One of the program's own XPM pictures, read straight from its text: the image reader
-// would first look through every image-format plugin, which costs start-up more than
-// all the pictures together. Null when the text is not a whole XPM picture.
-QImage picture(const QString &resource);
+// One of the program's pictures by the name of its file in resources/ without ".xpm"
+// ("check", "check@2x", "hourglass0"); null for a name it has none of.
+QImage picture(QStringView name);
 
 } // namespace quillo::widgets

@@ -84,57 +84,22 @@ private slots:
                  qPrintable(QString("sand below: %1 %2 %3 %4").arg(below[0]).arg(below[1]).arg(below[2]).arg(below[3])));
     }
 
-    // The program's pictures are read from their XPM text without the image reader: the
-    // same pixels as the reader's, and nothing read past a text whose rows do not match
-    // its header.
-    void picturesReadAsTheImageReaderDoes()
+    // The pictures compiled into the program are their XPM files' drawings, pixel for pixel,
+    // as Qt's image reader reads the files; a name the program has no picture of gives none.
+    void picturesAreTheirFilesDrawings()
     {
         for (const char *name : {"exit", "hide", "about", "check", "quillo", "exit@2x", "hide@2x", "about@2x", "check@2x",
-                                 "quillo@2x", "programicon", "hourglass0", "hourglass3"}) {
-            const QString resource = QString(":/pictures/%1.xpm").arg(name);
-            const QImage read = quillo::widgets::picture(resource);
-            QVERIFY2(!read.isNull(), name);
+                                 "quillo@2x", "programicon", "hourglass0", "hourglass1", "hourglass2", "hourglass3"}) {
+            const QImage compiled = quillo::widgets::picture(QString::fromLatin1(name));
+            QVERIFY2(!compiled.isNull(), name);
             // The image reader takes "@2x" in a name for a device pixel ratio; only the pixels count here.
-            QImage expected = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+            QImage expected = QImage(QStringLiteral(":/pictures/%1.xpm").arg(name)).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!expected.isNull(), name);
             expected.setDevicePixelRatio(1);
-            QCOMPARE(read.convertToFormat(QImage::Format_ARGB32), expected);
+            QCOMPARE(compiled.convertToFormat(QImage::Format_ARGB32), expected);
         }
-    }
-    void damagedPictureTextsGiveNoPicture_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("fewer rows than the header says")
-            << QByteArray("static const char *p[] = {\n\"2 3 1 1\",\n\". c #ff0000\",\n\"..\",\n\"..\"};\n");
-        QTest::newRow("a row shorter than the width")
-            << QByteArray("static const char *p[] = {\n\"2 2 1 1\",\n\". c #ff0000\",\n\"..\",\n\".\"};\n");
-        QTest::newRow("more colours said than given")
-            << QByteArray("static const char *p[] = {\n\"2 1 3 1\",\n\". c #ff0000\",\n\"..\"};\n");
-        QTest::newRow("a header without sizes") << QByteArray("static const char *p[] = {\n\"x\"};\n");
-        QTest::newRow("no quoted text at all") << QByteArray("not a picture");
-        QTest::newRow("an empty file") << QByteArray();
-    }
-    void damagedPictureTextsGiveNoPicture()
-    {
-        QFETCH(QByteArray, text);
-        QTemporaryDir dir;
-        QFile file(dir.filePath("p.xpm"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        QVERIFY(quillo::widgets::picture(file.fileName()).isNull());
-    }
-    void aWholePictureTextIsRead()
-    {
-        QTemporaryDir dir;
-        QFile file(dir.filePath("p.xpm"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("static const char *p[] = {\n\"2 2 2 1\",\n\". c #ff0000\",\n\"# c None\",\n\".#\",\n\"#.\"};\n");
-        file.close();
-        const QImage image = quillo::widgets::picture(file.fileName()).convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(image.size(), QSize(2, 2));
-        QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
-        QCOMPARE(qAlpha(image.pixel(1, 0)), 0);
-        QCOMPARE(image.pixel(1, 1), qRgb(255, 0, 0));
+        for (const char *name : {"", "exit.xpm", ":/pictures/exit.xpm", "Exit", "hourglass4"})
+            QVERIFY2(quillo::widgets::picture(QString::fromLatin1(name)).isNull(), name);
     }
 };
 

@@ -152,8 +152,8 @@ private slots:
     // Each picture's bottom-left colour is see-through; the rest is drawn.
     void pictureTransparency()
     {
-        for (const char *name : {":/pictures/exit.xpm", ":/pictures/hide.xpm", ":/pictures/about.xpm"}) {
-            const QImage original(QString::fromLatin1(name));
+        for (const char *name : {"exit", "hide", "about"}) {
+            const QImage original(QStringLiteral(":/pictures/%1.xpm").arg(name));
             const QImage glyph = quillo::widgets::glyph(QString::fromLatin1(name)).toImage();
             QCOMPARE(glyph.size(), QSize(16, 16));
             const QRgb key = original.pixel(0, 15);
