@@ -11,6 +11,7 @@
 #include "modalexemption.h"
 #include "native.h"
 #include "placekeeper.h"
+#include "qtinternals.h"
 #include "taskbarentry.h"
 
 #include <QFontDatabase>
@@ -43,30 +44,27 @@ char **programArguments(char *program)
 }
 
 // While it lives, showing the window does not make it active: the window manager gets no
-// user time for it (Windows: it is shown without activation). Qt reads this property of
-// the window at every showing; the widget attribute of the same name reaches it only as
-// the window is made.
+// user time for it (Windows: it is shown without activation).
 class QuietShowing {
 public:
     QuietShowing(QWidget *window, bool quietly) : m_handle(quietly ? window->windowHandle() : nullptr)
     {
         if (!m_handle)
             return;
-        m_was = m_handle->property(name);
-        m_handle->setProperty(name, true);
+        m_was = qtinternals::showsWithoutActivating(m_handle);
+        qtinternals::setShowsWithoutActivating(m_handle, true);
     }
     ~QuietShowing()
     {
         if (m_handle)
-            m_handle->setProperty(name, m_was);
+            qtinternals::setShowsWithoutActivating(m_handle, m_was);
     }
     QuietShowing(const QuietShowing &) = delete;
     QuietShowing &operator=(const QuietShowing &) = delete;
 
 private:
-    static constexpr char name[] = "_q_showWithoutActivating";
     QWindow *m_handle;
-    QVariant m_was;
+    bool m_was = false;
 };
 
 } // namespace

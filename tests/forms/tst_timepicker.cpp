@@ -3,13 +3,11 @@
 // start, by Tab and by Shift+Tab, in 24- and 12-hour locales; and what a screen reader
 // is told of it on each of these.
 #include "formstest.h"
+#include "qtinternals.h"
 #include "timeentry.h"
 #include "timepicker.h"
 
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessibleValueInterface>
 #include <QClipboard>
 #include <QLineEdit>
@@ -50,18 +48,11 @@ void recordAccessibility(QAccessibleEvent *event)
     told.append(t);
 }
 
-// Qt hands events to a handler only while accessibility is on, as a screen reader turns it on.
-void setAccessibilityActive(bool active)
-{
-    if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
-        platform->setActive(active);
-}
-
 // Records what the picker tells assistive tools from now on.
 void startRecording()
 {
     told.clear();
-    setAccessibilityActive(true);
+    quillo::platform::qtinternals::setAccessibilityActive(true);
     QAccessible::installUpdateHandler(recordAccessibility);
 }
 
@@ -190,7 +181,7 @@ private slots:
     void cleanup()
     {
         QAccessible::installUpdateHandler(nullptr);
-        setAccessibilityActive(false);
+        quillo::platform::qtinternals::setAccessibilityActive(false);
         told.clear();
         f.reset();
         QGuiApplication::clipboard()->clear(); // no row pastes what an earlier one copied
