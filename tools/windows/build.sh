@@ -40,28 +40,12 @@ cp "$out/quillo.exe" "$bundle/"
 cp "$qt/plugins/platforms/qwindows.dll" "$bundle/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$bundle/styles/"
 cp "$root/help/index.html" "$bundle/help/"
-runtime=()
+search=("$qt/bin")
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
-  runtime+=("$("$triplet-g++-posix" -print-file-name="$dll")")
+  search+=("$(dirname "$("$triplet-g++-posix" -print-file-name="$dll")")")
 done
-find_dll() { # the DLL of this name in the cross Qt or the MinGW runtime, if it is one of theirs
-  local name="$1" f
-  for f in "$qt/bin/$name" "${runtime[@]}"; do
-    [ "$(basename "$f")" = "$name" ] && [ -f "$f" ] && { echo "$f"; return 0; }
-  done
-  return 1
-}
-queue=("$bundle/quillo.exe" "$bundle/platforms/qwindows.dll" "$bundle/styles/qwindowsvistastyle.dll")
-while [ ${#queue[@]} -gt 0 ]; do
-  file="${queue[0]}"; queue=("${queue[@]:1}")
-  while read -r name; do
-    [ -f "$bundle/$name" ] && continue
-    if src="$(find_dll "$name")"; then
-      cp "$src" "$bundle/"
-      queue+=("$bundle/$name")
-    fi
-  done < <("$triplet-objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
-done
+cmake -DBUNDLE="$bundle" -DSEARCH="$(IFS=';'; echo "${search[*]}")" -DOBJDUMP="$(command -v "$triplet-objdump")" \
+  -P "$here/bundle.cmake"
 "$triplet-strip" --strip-unneeded "$bundle"/*.exe "$bundle"/*.dll "$bundle"/*/*.dll
 
 version="$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
