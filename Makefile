@@ -62,8 +62,9 @@ deps-test: deps-build
 print-packages:
 	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES)
 
+# The builds are CMake's presets (CMakePresets.json), in the folders named here.
 configure: deps-build
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --preset default -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -77,15 +78,13 @@ run: build-program
 	./$(BUILD_DIR)/quillo
 
 test: deps-test build
-	cd $(BUILD_DIR) && ctest --output-on-failure
+	ctest --preset default --test-dir $(BUILD_DIR)
 
 # The logic and window tests built with the address and undefined-behaviour sanitizers.
 test-asan: deps-test
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --preset asan -B $(ASAN_DIR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -L 'core|forms'
+	ctest --preset asan --test-dir $(ASAN_DIR)
 
 # The real program under valgrind on the desktop: started, hidden and shown, closed with
 # F4 and with the tray's Exit, with no memory errors and no definite leaks.
@@ -116,7 +115,7 @@ package: build
 # PEERS: see the script). `make bench QUICK=1` is the short form, a few minutes.
 BENCH_DIR ?= build-bench
 bench: deps-test
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --preset bench -B $(BENCH_DIR)
 	cmake --build $(BENCH_DIR) --target quillo bench_reference bench_forms -j $(JOBS)
 	cd $(BENCH_DIR) && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ./bench_forms
 	bench/desktop.sh $(BENCH_DIR)

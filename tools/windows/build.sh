@@ -22,13 +22,11 @@ say "rendering the icons in the Linux build"
 cmake --build "$host" --target icons -j "$(nproc)" >/dev/null
 
 say "building quillo.exe against $qt"
-cmake -S "$root" -B "$out" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+(cd "$root" && cmake --preset windows -B "$out" -Wno-dev \
   -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DQUILLO_ICONS_DIR="$host/icons" -DBUILD_TESTING="$tests" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;$qt" \
-  ${CI:+-DQUILLO_WERROR=ON} >/dev/null
+  ${CI:+-DQUILLO_WERROR=ON} >/dev/null)
 cmake --build "$out" -j "$(nproc)"
 
 # The bundle: the program, every DLL it loads that is not Windows' own (followed through
