@@ -254,7 +254,7 @@ private slots:
     // under the one taskbar entry.
     void exceptionBoxStaysUnderTheTaskbarEntry()
     {
-        desktop::Display bare(false);
+        desktop::Openbox bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
         QString box;
@@ -444,7 +444,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(QString, setting);
         QFETCH(qreal, scale);
-        desktop::Display small(desktop::WindowManager::Openbox, true, screen);
+        desktop::Openbox small(true, screen);
         QVERIFY(small.isValid());
         if (setting == "Xft.dpi") // what xrdb, or GNOME's settings daemon for its large text, sets
             QCOMPARE(small.run("xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
@@ -553,5 +553,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(AuditTest)
-#include "moc_desktop.cpp"
 #include "tst_audit.moc"

@@ -151,7 +151,7 @@ private slots:
     void typedTextOutlivesAnEnd()
     {
         QFETCH(QString, end);
-        auto own = std::make_unique<Display>();
+        auto own = std::make_unique<desktop::Openbox>();
         QVERIFY(own->isValid());
         Program quillo(*own, "start", true, withState());
         const QString main = quillo.mainWindow();
@@ -264,5 +264,4 @@ private slots:
 };
 
 QTEST_MAIN(KeepingTest)
-#include "moc_desktop.cpp"
 #include "tst_keeping.moc"

@@ -13,7 +13,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
-using desktop::Display;
+using desktop::Openbox;
 using desktop::Program;
 using desktop::waitFor;
 
@@ -99,7 +99,7 @@ class TrayTest : public desktop::TestCase {
 
     // A desktop whose panel is our own watcher: the program's item as the watcher lists it.
     struct WatcherDesktop {
-        Display display{false};
+        Openbox display{false};
         QProcess watcher;
         std::unique_ptr<Program> quillo;
         QString item;
@@ -165,7 +165,7 @@ class TrayTest : public desktop::TestCase {
     // XFCE's panel with its default layout, configured in a folder of its own so that it
     // starts without asking how to set itself up.
     struct XfceDesktop {
-        Display display{false};
+        Openbox display{false};
         QTemporaryDir config;
         bool ready = false;
 
@@ -262,7 +262,7 @@ class TrayTest : public desktop::TestCase {
 
 public:
     // Each test starts the desktop it is about.
-    TrayTest() : TestCase(std::nullopt) {}
+    TrayTest() : TestCase(false) {}
 
 private slots:
     // XEmbed (tint2): a double-click with the right or the middle button restores, even
@@ -276,7 +276,7 @@ private slots:
     void xembedDoubleClickRestores()
     {
         QFETCH(int, button);
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -302,7 +302,7 @@ private slots:
     // moment the window comes back, not the time at which it was hidden.
     void captionIsCurrentWhenTheWindowComesBack()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -330,7 +330,7 @@ private slots:
     // the class the windows carry.
     void windowsCarryTheDesktopId()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -341,7 +341,7 @@ private slots:
     // XEmbed: a single right click still opens the menu at the pointer, without restoring.
     void xembedRightClickOpensTheMenuAtThePointer()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         QVERIFY(!quillo.mainWindow().isEmpty());
@@ -540,5 +540,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TrayTest)
-#include "moc_desktop.cpp"
 #include "tst_tray.moc"

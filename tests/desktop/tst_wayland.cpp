@@ -51,5 +51,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(WaylandTest)
-#include "moc_desktop.cpp"
 #include "tst_wayland.moc"

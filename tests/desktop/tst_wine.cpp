@@ -342,5 +342,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(WineTest)
-#include "moc_desktop.cpp"
 #include "tst_wine.moc"
