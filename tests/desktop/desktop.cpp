@@ -560,7 +560,7 @@ Gnome::Gnome(bool withTray)
         return;
     }
     // The shell opens its overview a moment after it starts; the user leaves it for the
-    // desktop.
+    // desktop, with Escape again if the shell missed it.
     const auto overviewActive = [&] {
         return busCall({"--dest=org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties.Get",
                         "string:org.gnome.Shell", "string:OverviewActive"}).contains("boolean true");
@@ -570,8 +570,7 @@ Gnome::Gnome(bool withTray)
         if (!overviewActive())
             return true;
         key("Escape");
-        QThread::msleep(500);
-        return false;
+        return waitFor([&] { return !overviewActive(); }, 1000);
     }, 10000);
     if (withTray && !enableAppIndicators())
         invalidate();
@@ -590,7 +589,7 @@ void documentationShot(const Display &display, int settleMs, const QString &name
     const QString folder = qEnvironmentVariable("QUILLO_SCREENSHOTS");
     if (folder.isEmpty())
         return;
-    QThread::msleep(settleMs);
+    QThread::msleep(settleMs); // time alone, nothing to wait for: the clock's next tick, say
     display.run("import", {"-window", "root", "-crop",
                            QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
                            QDir(folder).filePath(name)});

@@ -158,7 +158,9 @@ private slots:
         QVERIFY(!main.isEmpty());
         typeIntoMessage(*own, main, " typed words");
         if (end == "SIGKILL") {
-            QThread::msleep(3500); // the journal follows a pause in typing
+            // The journal follows a pause in typing.
+            QVERIFY2(waitFor([&] { return journalEndsWith(quillo.pid(), " typed words"); }, 10000),
+                     "the typing was not kept in the journal");
             kill(pid_t(quillo.pid()), SIGKILL);
         } else if (end == "X") {
             own->killServer();
@@ -248,7 +250,8 @@ private slots:
         QVERIFY(!main.isEmpty());
         QVERIFY(!quillo.dockedTrayIcon().isEmpty());
         typeIntoMessage(*display, main, " lost");
-        QThread::msleep(3500); // long enough for the journal to be written
+        QVERIFY2(waitFor([&] { return journalEndsWith(quillo.pid(), " lost"); }, 10000),
+                 "the typing was not kept in the journal");
         QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
         display->key("Up");
         display->key("Return");
