@@ -201,7 +201,8 @@ class ShellsTest : public desktop::TestCase {
         case Restore::Show:
         case Restore::ClickShow:
             display.click(icon, way == Restore::Show ? 3 : 1);
-            QThread::msleep(700); // the shell draws the menu
+            // The shell draws the menu itself, with no window of the program's to wait for.
+            QThread::msleep(700);
             display.key("Down");
             display.key("Return");
             break;
@@ -287,12 +288,12 @@ private slots:
                      qPrintable(QString("firing %1: F2 did not hide the program").arg(firing)));
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, true)).isEmpty(); }, 12000),
                      qPrintable(QString("firing %1: %2").arg(firing).arg(fault)));
-            QThread::msleep(2500);
+            QThread::msleep(2500); // time for the shell to push the message back, were it to
             QVERIFY2((fault = faultIn(display, quillo, true)).isEmpty(),
                      qPrintable(QString("firing %1, a moment later: %2").arg(firing).arg(fault)));
             QVERIFY2(placeKept(display, main, place), qPrintable(QString("firing %1: %2").arg(firing).arg(where(display, main))));
-            // Read, then OK (it comes after five seconds) with Return, and back to the
-            // notification area to wait for the next.
+            // Read, then OK (the program's own timer shows it after five seconds) with Return,
+            // and back to the notification area to wait for the next.
             QThread::msleep(3000);
             display.key("Return");
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
@@ -310,11 +311,12 @@ private slots:
             display.activate(main);
             display.key("F2");
             QVERIFY2(waitFor([&] { return !quillo.shows(main); }), qPrintable(QString("round %1: F2 did not hide").arg(round + 1)));
-            QThread::msleep(400); // the shell has seen the window go
+            QVERIFY2(waitFor([&] { return !display.clientList().contains(main); }),
+                     qPrintable(QString("round %1: the shell did not let the window go").arg(round + 1)));
             restore(display, shell, item, way);
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), fault)));
-            QThread::msleep(300); // a double-click's second click has come and gone
+            QThread::msleep(300); // time for a double-click's second click to hide it again
             QVERIFY2(quillo.shows(main), qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
             QVERIFY2(placeKept(display, main, place),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), where(display, main))));
@@ -325,10 +327,12 @@ private slots:
         // main window offers no minimise, as it has no such button.)
         display.activate(main);
         display.run("xdotool", {"windowminimize", main});
-        QThread::msleep(1500);
         if (shell == Shell::Plasma)
-            QVERIFY2(display.visibleWindowsOf(quillo.pid()).isEmpty(),
+            QVERIFY2(waitFor([&] { return display.visibleWindowsOf(quillo.pid()).isEmpty(); }),
                      "a minimise did not send the program to the notification area");
+        else
+            QThread::msleep(1500); // time for Mutter to refuse: nothing may change
+
         if (display.visibleWindowsOf(quillo.pid()).isEmpty())
             restore(display, shell, item, Restore::Activate);
         QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }), qPrintable(fault));

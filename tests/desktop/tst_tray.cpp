@@ -193,8 +193,12 @@ class TrayTest : public desktop::TestCase {
             waitFor([] { return bus().interface()->isServiceRegistered("org.xfce.Xfconf"); });
             display.start("xfce4-panel", {}, env);
             ready = waitFor([&] { return bus().interface()->isServiceRegistered(watcherService); }, 20000)
-                    && waitFor([&] { return !display.windowsByClass("xfce4-panel").isEmpty(); });
-            QThread::msleep(1000); // the plugins settle
+                    && waitFor([&] { return !display.windowsByClass("xfce4-panel").isEmpty(); })
+                    // The Status Tray plugin, the host a program's item is shown by.
+                    && waitFor([] {
+                           return dbusProperty(watcherService, "/StatusNotifierWatcher", watcherService,
+                                               "IsStatusNotifierHostRegistered").toBool();
+                       }, 10000);
         }
         // Right-clicks the icon and waits for the panel's menu to be on the screen, however
         // long a busy machine takes to map it.
@@ -225,7 +229,7 @@ class TrayTest : public desktop::TestCase {
                         menu = now;
                     last.insert(id, now);
                 }
-                QThread::msleep(250);
+                QThread::msleep(250); // a size kept over a quarter second is the menu filled in
                 return !menu.isEmpty();
             }, 10000);
             return menu;
@@ -290,7 +294,7 @@ private slots:
         display.click(display.geometry(tray).center(), button, 2);
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
         QCOMPARE(display.geometry(main), before);
-        QThread::msleep(600);
+        QThread::msleep(600); // time for a menu to open, were a click taken as a menu's
         QStringList now = display.visibleWindowsOf(quillo.pid());
         now.sort();
         QStringList expected = shown;
@@ -310,7 +314,7 @@ private slots:
         const QString tray = quillo.dockedTrayIcon();
         QVERIFY(!tray.isEmpty());
         QVERIFY(quillo.hideWithF2(main, tray));
-        QThread::msleep(3500);
+        QThread::msleep(3500); // the time shown when hidden goes stale
 
         display.click(display.geometry(tray).center(), 1, 2);
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
@@ -416,7 +420,8 @@ private slots:
         QVERIFY(!main.isEmpty());
         const QRect before = desk.display.geometry(main);
         QVERIFY(desk.hide());
-        QThread::msleep(300);
+        QVERIFY2(waitFor([&] { return !desk.display.clientList().contains(main); }),
+                 "the window manager did not let the window go");
         const QString error = how == "Show" ? desk.pick("Show")
                                             : call(desk.item, "/StatusNotifierItem", itemInterface, how, {10, 10});
         QVERIFY2(error.isEmpty(), qPrintable(error));
