@@ -447,7 +447,7 @@ private slots:
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
         QVERIFY(waitFor([&] { return QTime::currentTime() >= at.addSecs(-2); }, 8000));
         QCOMPARE(kill(pid_t(quillo.pid()), SIGSTOP), 0);
-        QThread::msleep(QTime::currentTime().msecsTo(at.addSecs(3)));
+        QThread::msleep(QTime::currentTime().msecsTo(at.addSecs(3))); // the set second passes while stopped
         QVERIFY(quillo.windowNamed("Form2", 0).isEmpty());
         const QTime continued = QTime::currentTime();
         QCOMPARE(kill(pid_t(quillo.pid()), SIGCONT), 0);

@@ -162,7 +162,7 @@ private slots:
         QVERIFY2(waitFor([&] {
             before = place;
             place = userPlace(display);
-            QThread::msleep(300);
+            QThread::msleep(300); // the same place a moment apart: the layout is done
             return !place.isEmpty() && place == before;
         }, 10000), "the user's window did not come");
 
