@@ -327,12 +327,14 @@ private slots:
         // main window offers no minimise, as it has no such button.)
         display.activate(main);
         display.run("xdotool", {"windowminimize", main});
+        // In the notification area, the program's windows are off the screen and out of
+        // the window manager's list, not just minimised.
         if (shell == Shell::Plasma)
-            QVERIFY2(waitFor([&] { return display.visibleWindowsOf(quillo.pid()).isEmpty(); }),
-                     "a minimise did not send the program to the notification area");
+            QVERIFY2(waitFor([&] {
+                return display.visibleWindowsOf(quillo.pid()).isEmpty() && !display.clientList().contains(main);
+            }), "a minimise did not send the program to the notification area");
         else
             QThread::msleep(1500); // time for Mutter to refuse: nothing may change
-
         if (display.visibleWindowsOf(quillo.pid()).isEmpty())
             restore(display, shell, item, Restore::Activate);
         QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }), qPrintable(fault));
