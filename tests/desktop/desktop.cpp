@@ -31,13 +31,14 @@ Display::~Display()
 {
     if (m_x)
         xcb_disconnect(m_x);
-    for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
-        (*it)->terminate();
-        if (!(*it)->waitForFinished(3000)) {
-            (*it)->kill();
-            (*it)->waitForFinished(2000);
+    // The last started first: a panel before its window manager, everything before the server.
+    std::for_each(m_processes.rbegin(), m_processes.rend(), [](const std::unique_ptr<QProcess> &process) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(2000);
         }
-    }
+    });
 }
 
 bool Display::startServer(QSize screen)
@@ -147,7 +148,7 @@ QStringList Display::descendantsOfClass(const QString &ancestor, const QString &
 QString Display::parentOf(const QString &id) const
 {
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, id.toUInt()), nullptr);
-    const QString parent = tree ? QString::number(tree->parent) : QString();
+    QString parent = tree ? QString::number(tree->parent) : QString();
     std::free(tree);
     return parent;
 }
@@ -228,7 +229,7 @@ QRect Display::areaOfColour(const QRect &area, int red, int green, int blue, int
         auto near = [tolerance](int a, int b) { return qAbs(a - b) <= tolerance; };
         for (int y = 0; y < area.height(); ++y)
             for (int x = 0; x < area.width(); ++x) {
-                const uint8_t *px = p + 4 * (y * area.width() + x);
+                const uint8_t *px = p + qsizetype(4) * (y * area.width() + x);
                 if (near(px[2], red) && near(px[1], green) && near(px[0], blue))
                     found |= QRect(area.x() + x, area.y() + y, 1, 1);
             }
@@ -503,8 +504,7 @@ void Sway::key(const QString &keys) const
     for (const QString &modifier : std::as_const(modifiers))
         args << "-M" << modifier;
     args << "-k" << last;
-    for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
-        args << "-m" << *it;
+    std::for_each(modifiers.crbegin(), modifiers.crend(), [&](const QString &modifier) { args << "-m" << modifier; });
     run("wtype", args);
 }
 
