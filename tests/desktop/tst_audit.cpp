@@ -56,13 +56,21 @@ QImage drawing(const QString &name)
 class AuditTest : public desktop::TestCase {
     Q_OBJECT
 
-    // The main window's help menu, then its last entry, About.
-    void openAbout(const QString &main) const
+    // The help button there, then its menu's last entry, About; false when the menu did not
+    // come up (a window of the program's own).
+    static bool openAbout(const desktop::Display &on, const Program &quillo, QPoint helpButton)
     {
-        display->clickOnce(display->geometry(main).topLeft() + QPoint(372, 14));
-        QThread::msleep(400);
-        display->key("Up");
-        display->key("Return");
+        const QStringList before = on.visibleWindowsOf(quillo.pid());
+        on.clickOnce(helpButton);
+        if (!waitFor([&] { return on.visibleWindowsOf(quillo.pid()).size() > before.size(); }))
+            return false;
+        on.key("Up");
+        on.key("Return");
+        return true;
+    }
+    bool openAbout(const Program &quillo, const QString &main) const
+    {
+        return openAbout(*display, quillo, display->geometry(main).topLeft() + QPoint(372, 14));
     }
     // A visible window of the program that is none of these, once there is one.
     QString newWindow(const Program &quillo, const QStringList &known, int timeoutMs = 5000) const
@@ -116,7 +124,7 @@ private slots:
             display->key("F3");
             box = newWindow(quillo, before);
         } else {
-            openAbout(main);
+            QVERIFY2(openAbout(quillo, main), "the help menu did not open");
             box = quillo.windowNamed("About");
             if (modal == "mock") {
                 const QRect about = display->geometry(box);
@@ -152,7 +160,7 @@ private slots:
         QVERIFY(quillo.shows(box));
         QCOMPARE(display->geometry(box), place);
         display->clickOnce(display->geometry(main).topLeft() + QPoint(421, 14));
-        QThread::msleep(800);
+        QThread::msleep(800); // time to end, had the click reached the button
         QVERIFY(!quillo.finished(0));
         QVERIFY(quillo.shows(main) && quillo.shows(box));
 
@@ -254,7 +262,7 @@ private slots:
     // under the one taskbar entry.
     void exceptionBoxStaysUnderTheTaskbarEntry()
     {
-        desktop::Display bare(false);
+        desktop::Openbox bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
         QString box;
@@ -302,7 +310,7 @@ private slots:
 
         auto staysBack = [&](const QString &how) {
             QVERIFY2(waitFor([&] { return quillo.shows(main); }, 3000), qPrintable(how + ": nothing came back"));
-            QThread::msleep(1500);
+            QThread::msleep(1500); // time for a second hiding to show, if one came
             QVERIFY2(quillo.shows(main), qPrintable(how + ": the windows went again"));
         };
         display->click(display->geometry(tray).center(), 1, 2);
@@ -364,8 +372,7 @@ private slots:
                                  qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(x).arg(y)));
         }
         setReminder(main, 4);
-        QThread::msleep(1100);
-        desktop::documentationShot(*display, 0, "main-window-dark.png", display->frameOf(main));
+        desktop::documentationShot(*display, 1100, "main-window-dark.png", display->frameOf(main));
         display->key("F2");
 
         const QString message = quillo.windowNamed("Form2", 12000);
@@ -386,22 +393,24 @@ private slots:
         display->clickOnce(messageOk);
         QVERIFY(waitFor([&] { return !quillo.shows(message); }));
 
-        openAbout(main);
+        QVERIFY2(openAbout(quillo, main), "the help menu did not open");
         const QString about = quillo.windowNamed("About");
         QVERIFY(!about.isEmpty());
-        QThread::msleep(300);
-        const QRect box = display->geometry(about);
-        // The e-mail line: navy letters on a light ground of its own.
-        const QRect mail(box.x() + 8 + 8, box.y() + 8 + 104, 109, 13);
+        // The e-mail line: navy letters on a light ground of its own, once the box is drawn.
         double lightest = 0;
-        bool navy = false;
-        for (int x = mail.x(); x < mail.right(); ++x)
-            for (int y = mail.y(); y < mail.bottom(); ++y) {
-                const QString p = display->pixel(x, y);
-                lightest = std::max(lightest, lightness(p));
-                navy = navy || p == "0,0,128";
-            }
-        QVERIFY2(navy && lightest > 0.8, qPrintable(QString::number(lightest)));
+        QVERIFY2(waitFor([&] {
+            const QRect box = display->geometry(about);
+            const QRect mail(box.x() + 8 + 8, box.y() + 8 + 104, 109, 13);
+            lightest = 0;
+            bool navy = false;
+            for (int x = mail.x(); x < mail.right(); ++x)
+                for (int y = mail.y(); y < mail.bottom(); ++y) {
+                    const QString p = display->pixel(x, y);
+                    lightest = std::max(lightest, lightness(p));
+                    navy = navy || p == "0,0,128";
+                }
+            return navy && lightest > 0.8;
+        }), qPrintable(QString::number(lightest)));
         desktop::documentationShot(*display, 0, "about-box-dark.png", display->frameOf(about));
         display->key("Escape");
     }
@@ -444,7 +453,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(QString, setting);
         QFETCH(qreal, scale);
-        desktop::Display small(desktop::WindowManager::Openbox, true, screen);
+        desktop::Openbox small(true, screen);
         QVERIFY(small.isValid());
         if (setting == "Xft.dpi") // what xrdb, or GNOME's settings daemon for its large text, sets
             QCOMPARE(small.run("xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
@@ -524,14 +533,10 @@ private slots:
         QVERIFY2(waitFor([&] { return !quillo.shows(message); }), "OK did not close the message window");
 
         // The help button, then the help menu's last entry.
-        small.clickOnce(client.topLeft() + scaled(372, 14));
-        QThread::msleep(400);
-        small.key("Up");
-        small.key("Return");
+        QVERIFY2(openAbout(small, quillo, client.topLeft() + scaled(372, 14)), "the help menu did not open");
         const QString about = quillo.windowNamed("About");
         QVERIFY2(!about.isEmpty(), "the About box did not come");
-        QThread::msleep(300);
-        QVERIFY2(placedWell(small.frameOf(about)), inside(small.frameOf(about)));
+        QVERIFY2(waitFor([&] { return placedWell(small.frameOf(about)); }), inside(small.frameOf(about)));
         const QRect box = small.geometry(about);
         // Qt rounds a fractional scale's edges one way or the other.
         QVERIFY2(qAbs(box.width() - 298 * scale) < 1.5 && qAbs(box.height() - 213 * scale) < 1.5,
@@ -543,15 +548,17 @@ private slots:
         // The help page's browser gets the user's own scale setting, not the program's.
         small.activate(main);
         small.key("F1");
-        QFile scales(log);
-        QVERIFY2(waitFor([&] { return scales.exists(); }, 8000), "the help page was not opened");
-        QThread::msleep(200);
-        QVERIFY(scales.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(scales.readAll()).trimmed(),
+        // The browser's line, once it is written whole.
+        QByteArray scales;
+        QVERIFY2(waitFor([&] {
+            QFile written(log);
+            scales = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+            return scales.endsWith('\n');
+        }, 8000), "the help page was not opened");
+        QCOMPARE(QString::fromUtf8(scales).trimmed(),
                  setting.startsWith("QT_SCALE_FACTOR=") ? setting.section('=', 1) : QStringLiteral("unset"));
     }
 };
 
 QTEST_GUILESS_MAIN(AuditTest)
-#include "moc_desktop.cpp"
 #include "tst_audit.moc"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 using desktop::ActiveWindowLog;
-using desktop::Display;
+using desktop::Openbox;
 using desktop::Program;
 using desktop::waitFor;
 
@@ -447,7 +447,7 @@ private slots:
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
         QVERIFY(waitFor([&] { return QTime::currentTime() >= at.addSecs(-2); }, 8000));
         QCOMPARE(kill(pid_t(quillo.pid()), SIGSTOP), 0);
-        QThread::msleep(QTime::currentTime().msecsTo(at.addSecs(3)));
+        QThread::msleep(QTime::currentTime().msecsTo(at.addSecs(3))); // the set second passes while stopped
         QVERIFY(quillo.windowNamed("Form2", 0).isEmpty());
         const QTime continued = QTime::currentTime();
         QCOMPARE(kill(pid_t(quillo.pid()), SIGCONT), 0);
@@ -596,7 +596,7 @@ private slots:
     // opens above the icon, never over it.
     void trayMenuBesideTheIconOnTrayer()
     {
-        Display bare(false);
+        Openbox bare(false);
         QVERIFY(bare.isValid());
         bare.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "60",
                               "--height", "24", "--SetDockType", "true"});
@@ -632,7 +632,7 @@ private slots:
     // line on standard error says what is missing and what provides it.
     void noNotificationAreaSaysWhatProvidesOne()
     {
-        Display bare(false);
+        Openbox bare(false);
         QVERIFY(bare.isValid());
         QTemporaryDir folder;
         QProcess quillo;
@@ -769,7 +769,7 @@ private slots:
 
     void noNotificationArea()
     {
-        Display bare(false);
+        Openbox bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
         const QString box = quillo.windowNamed("Quillo", 8000);
@@ -783,5 +783,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(DesktopTest)
-#include "moc_desktop.cpp"
 #include "tst_desktop.moc"

@@ -151,14 +151,16 @@ private slots:
     void typedTextOutlivesAnEnd()
     {
         QFETCH(QString, end);
-        auto own = std::make_unique<Display>();
+        auto own = std::make_unique<desktop::Openbox>();
         QVERIFY(own->isValid());
         Program quillo(*own, "start", true, withState());
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
         typeIntoMessage(*own, main, " typed words");
         if (end == "SIGKILL") {
-            QThread::msleep(3500); // the journal follows a pause in typing
+            // The journal follows a pause in typing.
+            QVERIFY2(waitFor([&] { return journalEndsWith(quillo.pid(), " typed words"); }, 10000),
+                     "the typing was not kept in the journal");
             kill(pid_t(quillo.pid()), SIGKILL);
         } else if (end == "X") {
             own->killServer();
@@ -248,7 +250,8 @@ private slots:
         QVERIFY(!main.isEmpty());
         QVERIFY(!quillo.dockedTrayIcon().isEmpty());
         typeIntoMessage(*display, main, " lost");
-        QThread::msleep(3500); // long enough for the journal to be written
+        QVERIFY2(waitFor([&] { return journalEndsWith(quillo.pid(), " lost"); }, 10000),
+                 "the typing was not kept in the journal");
         QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
         display->key("Up");
         display->key("Return");
@@ -264,5 +267,4 @@ private slots:
 };
 
 QTEST_MAIN(KeepingTest)
-#include "moc_desktop.cpp"
 #include "tst_keeping.moc"

@@ -363,5 +363,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ScreenReaderTest)
-#include "moc_desktop.cpp"
 #include "tst_screenreader.moc"

@@ -11,11 +11,18 @@
 using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
-using desktop::WindowManager;
-
-Q_DECLARE_METATYPE(WindowManager)
 
 namespace {
+
+// The desktop a row is about.
+enum class Shell { Plasma, Gnome };
+
+std::unique_ptr<Display> startShell(Shell shell)
+{
+    if (shell == Shell::Plasma)
+        return std::make_unique<desktop::Plasma>();
+    return std::make_unique<desktop::Gnome>();
+}
 
 // The ways back from the notification area, as the shells pass them on.
 enum class Restore {
@@ -62,6 +69,7 @@ struct PictureOnFailure {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Shell)
 Q_DECLARE_METATYPE(QList<Restore>)
 
 class ShellsTest : public desktop::TestCase {
@@ -90,11 +98,11 @@ class ShellsTest : public desktop::TestCase {
     // The icon in the shell's panel: where the hourglass's red cap and navy base are in the
     // panel's strip (the bottom of the screen on Plasma, the top bar on GNOME), each shade
     // as the host scaled it; null when it is not there.
-    static QPoint iconIn(const Display &display, WindowManager shell)
+    static QPoint iconIn(const Display &display, Shell shell)
     {
         // Plasma's notification area is on the right of its panel; the left has the task
         // buttons, with the same hourglass.
-        const QRect strip = shell == WindowManager::Plasma ? QRect(640, 740, 640, 60) : QRect(0, 0, 1280, 32);
+        const QRect strip = shell == Shell::Plasma ? QRect(640, 740, 640, 60) : QRect(0, 0, 1280, 32);
         const QRect cap = display.areaOfColour(strip, 150, 0, 0, 55);
         const QRect base = display.areaOfColour(strip, 0, 0, 150, 55);
         const QRect icon = cap | base;
@@ -176,7 +184,7 @@ class ShellsTest : public desktop::TestCase {
         return at;
     }
 
-    static void restore(const Display &display, WindowManager shell, const QString &item, Restore way)
+    static void restore(const Display &display, Shell shell, const QString &item, Restore way)
     {
         QPoint icon;
         waitFor([&] { return !(icon = iconIn(display, shell)).isNull(); });
@@ -193,7 +201,8 @@ class ShellsTest : public desktop::TestCase {
         case Restore::Show:
         case Restore::ClickShow:
             display.click(icon, way == Restore::Show ? 3 : 1);
-            QThread::msleep(700); // the shell draws the menu
+            // The shell draws the menu itself, with no window of the program's to wait for.
+            QThread::msleep(700);
             display.key("Down");
             display.key("Return");
             break;
@@ -201,7 +210,7 @@ class ShellsTest : public desktop::TestCase {
     }
 
 public:
-    ShellsTest() : TestCase(std::nullopt) {}
+    ShellsTest() : TestCase(false) {}
 
 protected:
     void checkRequirements() override
@@ -216,15 +225,15 @@ protected:
 private slots:
     void onTheShell_data()
     {
-        QTest::addColumn<WindowManager>("shell");
+        QTest::addColumn<Shell>("shell");
         // The ways back the shell's notification area offers: a click on GNOME's opens the
         // menu.
         QTest::addColumn<QList<Restore>>("ways");
-        QTest::newRow("KDE Plasma on X") << WindowManager::Plasma
+        QTest::newRow("KDE Plasma on X") << Shell::Plasma
                                          << QList<Restore>{Restore::Activate, Restore::Click, Restore::DoubleClick,
                                                            Restore::Show};
         QTest::newRow("GNOME Shell on X with the AppIndicator extension")
-            << WindowManager::Gnome
+            << Shell::Gnome
             << QList<Restore>{Restore::Activate, Restore::DoubleClick, Restore::Show, Restore::ClickShow};
     }
 
@@ -232,9 +241,10 @@ private slots:
     // from the notification area, the program's one entry.
     void onTheShell()
     {
-        QFETCH(WindowManager, shell);
+        QFETCH(Shell, shell);
         QFETCH(QList<Restore>, ways);
-        Display display(shell);
+        const std::unique_ptr<Display> started = startShell(shell);
+        Display &display = *started;
         QVERIFY2(display.isValid(), "the shell or its notification area did not start");
         const PictureOnFailure picture{display};
 
@@ -278,12 +288,12 @@ private slots:
                      qPrintable(QString("firing %1: F2 did not hide the program").arg(firing)));
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, true)).isEmpty(); }, 12000),
                      qPrintable(QString("firing %1: %2").arg(firing).arg(fault)));
-            QThread::msleep(2500);
+            QThread::msleep(2500); // time for the shell to push the message back, were it to
             QVERIFY2((fault = faultIn(display, quillo, true)).isEmpty(),
                      qPrintable(QString("firing %1, a moment later: %2").arg(firing).arg(fault)));
             QVERIFY2(placeKept(display, main, place), qPrintable(QString("firing %1: %2").arg(firing).arg(where(display, main))));
-            // Read, then OK (it comes after five seconds) with Return, and back to the
-            // notification area to wait for the next.
+            // Read, then OK (the program's own timer shows it after five seconds) with Return,
+            // and back to the notification area to wait for the next.
             QThread::msleep(3000);
             display.key("Return");
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
@@ -301,11 +311,12 @@ private slots:
             display.activate(main);
             display.key("F2");
             QVERIFY2(waitFor([&] { return !quillo.shows(main); }), qPrintable(QString("round %1: F2 did not hide").arg(round + 1)));
-            QThread::msleep(400); // the shell has seen the window go
+            QVERIFY2(waitFor([&] { return !display.clientList().contains(main); }),
+                     qPrintable(QString("round %1: the shell did not let the window go").arg(round + 1)));
             restore(display, shell, item, way);
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), fault)));
-            QThread::msleep(300); // a double-click's second click has come and gone
+            QThread::msleep(300); // time for a double-click's second click to hide it again
             QVERIFY2(quillo.shows(main), qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
             QVERIFY2(placeKept(display, main, place),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), where(display, main))));
@@ -316,10 +327,14 @@ private slots:
         // main window offers no minimise, as it has no such button.)
         display.activate(main);
         display.run("xdotool", {"windowminimize", main});
-        QThread::msleep(1500);
-        if (shell == WindowManager::Plasma)
-            QVERIFY2(display.visibleWindowsOf(quillo.pid()).isEmpty(),
-                     "a minimise did not send the program to the notification area");
+        // In the notification area, the program's windows are off the screen and out of
+        // the window manager's list, not just minimised.
+        if (shell == Shell::Plasma)
+            QVERIFY2(waitFor([&] {
+                return display.visibleWindowsOf(quillo.pid()).isEmpty() && !display.clientList().contains(main);
+            }), "a minimise did not send the program to the notification area");
+        else
+            QThread::msleep(1500); // time for Mutter to refuse: nothing may change
         if (display.visibleWindowsOf(quillo.pid()).isEmpty())
             restore(display, shell, item, Restore::Activate);
         QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }), qPrintable(fault));
@@ -335,7 +350,7 @@ private slots:
     // the middle of the screen and ends.
     void gnomeWithoutNotificationArea()
     {
-        Display display(WindowManager::Gnome, false);
+        desktop::Gnome display(false);
         QVERIFY2(display.isValid(), "GNOME Shell did not start");
         const PictureOnFailure picture{display};
         Program quillo(display, " A message");
@@ -356,5 +371,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ShellsTest)
-#include "moc_desktop.cpp"
 #include "tst_shells.moc"

@@ -8,11 +8,18 @@
 using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
-using desktop::WindowManager;
-
-Q_DECLARE_METATYPE(WindowManager)
 
 namespace {
+
+// The window manager a row is about.
+enum class Tiler { I3, Sway };
+
+std::unique_ptr<Display> startTiler(Tiler tiler)
+{
+    if (tiler == Tiler::I3)
+        return std::make_unique<desktop::I3>();
+    return std::make_unique<desktop::Sway>();
+}
 
 // A window as the window manager's tree has it.
 struct ManagedWindow {
@@ -64,6 +71,8 @@ QString formOf(const QString &caption)
 const QString userWindowClass = QStringLiteral("Xmessage");
 
 } // namespace
+
+Q_DECLARE_METATYPE(Tiler)
 
 class TilingTest : public desktop::TestCase {
     Q_OBJECT
@@ -120,30 +129,31 @@ class TilingTest : public desktop::TestCase {
 
 public:
     // Each row starts the window manager it is about.
-    TilingTest() : TestCase(std::nullopt) {}
+    TilingTest() : TestCase(false) {}
 
 private slots:
     void staysOutOfTheTiles_data()
     {
-        QTest::addColumn<WindowManager>("manager");
+        QTest::addColumn<Tiler>("manager");
         QTest::addColumn<QString>("platform");
         // Whether the screen is an X server of ours: the icon in the bar is clicked there,
         // and the message window's colour read.
         QTest::addColumn<bool>("ownScreen");
         QTest::newRow("i3 on X: started, hidden with F2, back from the tray icon, hidden, fired")
-            << WindowManager::I3 << QString() << true;
+            << Tiler::I3 << QString() << true;
         QTest::newRow("sway, the program under XWayland: started, hidden with F2, fired")
-            << WindowManager::Sway << QString() << false;
+            << Tiler::Sway << QString() << false;
         QTest::newRow("sway, the program on Wayland: started, hidden with F2, fired")
-            << WindowManager::Sway << QString("wayland") << false;
+            << Tiler::Sway << QString("wayland") << false;
     }
 
     void staysOutOfTheTiles()
     {
-        QFETCH(WindowManager, manager);
+        QFETCH(Tiler, manager);
         QFETCH(QString, platform);
         QFETCH(bool, ownScreen);
-        Display display(manager);
+        const std::unique_ptr<Display> started = startTiler(manager);
+        Display &display = *started;
         QVERIFY2(display.isValid(), "the window manager could not be started (packages i3-wm; sway, xwayland)");
 
         // A window of the user's has the whole workspace, once the bar has taken its part.
@@ -152,7 +162,7 @@ private slots:
         QVERIFY2(waitFor([&] {
             before = place;
             place = userPlace(display);
-            QThread::msleep(300);
+            QThread::msleep(300); // the same place a moment apart: the layout is done
             return !place.isEmpty() && place == before;
         }, 10000), "the user's window did not come");
 
@@ -205,5 +215,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TilingTest)
-#include "moc_desktop.cpp"
 #include "tst_tiling.moc"

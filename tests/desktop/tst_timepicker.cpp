@@ -249,5 +249,4 @@ int main(int argc, char **argv)
     TimePickerDesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "moc_desktop.cpp"
 #include "tst_timepicker.moc"

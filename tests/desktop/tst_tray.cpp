@@ -13,7 +13,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
-using desktop::Display;
+using desktop::Openbox;
 using desktop::Program;
 using desktop::waitFor;
 
@@ -99,7 +99,7 @@ class TrayTest : public desktop::TestCase {
 
     // A desktop whose panel is our own watcher: the program's item as the watcher lists it.
     struct WatcherDesktop {
-        Display display{false};
+        Openbox display{false};
         QProcess watcher;
         std::unique_ptr<Program> quillo;
         QString item;
@@ -165,7 +165,7 @@ class TrayTest : public desktop::TestCase {
     // XFCE's panel with its default layout, configured in a folder of its own so that it
     // starts without asking how to set itself up.
     struct XfceDesktop {
-        Display display{false};
+        Openbox display{false};
         QTemporaryDir config;
         bool ready = false;
 
@@ -193,8 +193,12 @@ class TrayTest : public desktop::TestCase {
             waitFor([] { return bus().interface()->isServiceRegistered("org.xfce.Xfconf"); });
             display.start("xfce4-panel", {}, env);
             ready = waitFor([&] { return bus().interface()->isServiceRegistered(watcherService); }, 20000)
-                    && waitFor([&] { return !display.windowsByClass("xfce4-panel").isEmpty(); });
-            QThread::msleep(1000); // the plugins settle
+                    && waitFor([&] { return !display.windowsByClass("xfce4-panel").isEmpty(); })
+                    // The Status Tray plugin, the host a program's item is shown by.
+                    && waitFor([] {
+                           return dbusProperty(watcherService, "/StatusNotifierWatcher", watcherService,
+                                               "IsStatusNotifierHostRegistered").toBool();
+                       }, 10000);
         }
         // Right-clicks the icon and waits for the panel's menu to be on the screen, however
         // long a busy machine takes to map it.
@@ -225,7 +229,7 @@ class TrayTest : public desktop::TestCase {
                         menu = now;
                     last.insert(id, now);
                 }
-                QThread::msleep(250);
+                QThread::msleep(250); // a size kept over a quarter second is the menu filled in
                 return !menu.isEmpty();
             }, 10000);
             return menu;
@@ -262,7 +266,7 @@ class TrayTest : public desktop::TestCase {
 
 public:
     // Each test starts the desktop it is about.
-    TrayTest() : TestCase(std::nullopt) {}
+    TrayTest() : TestCase(false) {}
 
 private slots:
     // XEmbed (tint2): a double-click with the right or the middle button restores, even
@@ -276,7 +280,7 @@ private slots:
     void xembedDoubleClickRestores()
     {
         QFETCH(int, button);
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -290,7 +294,7 @@ private slots:
         display.click(display.geometry(tray).center(), button, 2);
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
         QCOMPARE(display.geometry(main), before);
-        QThread::msleep(600);
+        QThread::msleep(600); // time for a menu to open, were a click taken as a menu's
         QStringList now = display.visibleWindowsOf(quillo.pid());
         now.sort();
         QStringList expected = shown;
@@ -302,7 +306,7 @@ private slots:
     // moment the window comes back, not the time at which it was hidden.
     void captionIsCurrentWhenTheWindowComesBack()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -310,7 +314,7 @@ private slots:
         const QString tray = quillo.dockedTrayIcon();
         QVERIFY(!tray.isEmpty());
         QVERIFY(quillo.hideWithF2(main, tray));
-        QThread::msleep(3500);
+        QThread::msleep(3500); // the time shown when hidden goes stale
 
         display.click(display.geometry(tray).center(), 1, 2);
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
@@ -330,7 +334,7 @@ private slots:
     // the class the windows carry.
     void windowsCarryTheDesktopId()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -341,7 +345,7 @@ private slots:
     // XEmbed: a single right click still opens the menu at the pointer, without restoring.
     void xembedRightClickOpensTheMenuAtThePointer()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         QVERIFY(!quillo.mainWindow().isEmpty());
@@ -416,7 +420,8 @@ private slots:
         QVERIFY(!main.isEmpty());
         const QRect before = desk.display.geometry(main);
         QVERIFY(desk.hide());
-        QThread::msleep(300);
+        QVERIFY2(waitFor([&] { return !desk.display.clientList().contains(main); }),
+                 "the window manager did not let the window go");
         const QString error = how == "Show" ? desk.pick("Show")
                                             : call(desk.item, "/StatusNotifierItem", itemInterface, how, {10, 10});
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -540,5 +545,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TrayTest)
-#include "moc_desktop.cpp"
 #include "tst_tray.moc"

@@ -254,7 +254,7 @@ private slots:
                     }
                 QVERIFY2(waitFor([&] { return others().size() == before.size(); }, 10000), "the shell's box stayed");
             }
-            // OK comes after five seconds; Return presses it.
+            // OK comes after five seconds, by the program's own timer; Return presses it.
             QThread::msleep(5500);
             QVERIFY2(!taskbarEntries().contains("Form2"), qPrintable(round + "the message window came onto the taskbar"));
             display->activate(message);
@@ -342,5 +342,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(WineTest)
-#include "moc_desktop.cpp"
 #include "tst_wine.moc"
