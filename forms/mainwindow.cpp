@@ -1,9 +1,6 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "aboutbox.h"
-#include "messagewindow.h"
-
 #include "application.h"
 #include "buttonface.h"
 #include "errorbox.h"

@@ -7,14 +7,12 @@
 #include "firstshow.h"
 #include "fonts.h"
 #include "xpmpictures.h"
-#include "geometry.h"
 #include "native.h"
 #include "wholetext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace platform = quillo::platform;
 namespace widgets = quillo::widgets;
