@@ -3,7 +3,7 @@
 #include "ownerwindow.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
+#include <QAccessibleApplication>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
