@@ -36,6 +36,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 using quillo::platform::Application;
 namespace platform = quillo::platform;

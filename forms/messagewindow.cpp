@@ -14,6 +14,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace platform = quillo::platform;
 namespace widgets = quillo::widgets;
 

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {

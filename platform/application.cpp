@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {

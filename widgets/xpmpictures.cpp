@@ -12,6 +12,7 @@
 #include <QStyleOption>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace quillo::widgets {

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <functional>
 #include <sys/syscall.h> // IWYU pragma: keep (syscall(2) names it for SYS_pidfd_open)
 #include <unistd.h>
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 // Qt's StatusNotifierItem drops the point of a ContextMenu(x, y) call before it reports
