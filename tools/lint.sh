@@ -152,7 +152,9 @@ if qt=$(QUILLO_WINDOWS_CHECK=1 tools/windows/qt.sh) && command -v "$cross_cxx" >
   for d in "${gcc_dirs[@]}"; do
     case $d in */include/c++*) windows_args+=(-isystem "$(realpath "$d")") ;; esac
   done
-  windows_args+=(-isystem "$(include-what-you-use -print-resource-dir)/include")
+  # (It prints its resource folder, then fails for want of a source.)
+  resources=$(include-what-you-use -print-resource-dir 2>/dev/null) || true
+  windows_args+=(-isystem "$resources/include")
   for d in "${gcc_dirs[@]}"; do
     case $d in */x86_64-w64-mingw32/include) windows_args+=(-isystem "$(realpath "$d")") ;; esac
   done
