@@ -94,9 +94,10 @@ test-valgrind: deps-test build
 	  $(BUILD_DIR)/tests/tst_desktop startsCentredWithOneTaskbarEntry hideIntoTheTrayAndBack \
 	  exitKeySavesAndEnds trayExitEndsWithoutSaving
 
-# clang-tidy with .clang-tidy, and cppcheck, over the program's own sources.
+# clang-tidy with .clang-tidy, cppcheck and include-what-you-use over the program's own
+# sources (the Windows ones too when the cross-built Qt is cached).
 lint: deps-test build
-	$(call ensure_packages,clang-tidy cppcheck)
+	$(call ensure_packages,clang-tidy cppcheck iwyu ninja-build)
 	tools/lint.sh $(BUILD_DIR)
 
 # `make test` on a new machine: a minimal Debian 12 root with only make and git, holding a

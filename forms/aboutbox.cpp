@@ -4,11 +4,10 @@
 #include "buildinfo.h"
 #include "colours.h"
 #include "errorbox.h"
+#include "fade.h"
 #include "firstshow.h"
 #include "fonts.h"
 #include "xpmpictures.h"
-#include "geometry.h"
-#include "placement.h"
 #include "messagebox.h"
 #include "opener.h"
 
@@ -16,9 +15,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
-
-#include <algorithm>
-#include <cmath>
 
 namespace platform = quillo::platform;
 namespace widgets = quillo::widgets;

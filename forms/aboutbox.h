@@ -1,9 +1,8 @@
 #pragma once
-#include "fade.h"
-
 #include <QDialog>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
 namespace Ui { class AboutBox; }

@@ -1,9 +1,6 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "aboutbox.h"
-#include "messagewindow.h"
-
 #include "application.h"
 #include "buttonface.h"
 #include "errorbox.h"
@@ -39,6 +36,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 using quillo::platform::Application;
 namespace platform = quillo::platform;

@@ -7,14 +7,14 @@
 #include "firstshow.h"
 #include "fonts.h"
 #include "xpmpictures.h"
-#include "geometry.h"
 #include "native.h"
 #include "wholetext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
+
+#include <algorithm>
 
 namespace platform = quillo::platform;
 namespace widgets = quillo::widgets;

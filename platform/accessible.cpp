@@ -3,13 +3,15 @@
 #include "ownerwindow.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
+#include <QAccessibleApplication>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 namespace quillo::platform {
 

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {

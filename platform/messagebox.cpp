@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {

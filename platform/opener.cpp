@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QPointer>
 
+#include <functional>
+
 namespace quillo::platform {
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+#include <utility>
+
 namespace quillo::platform {
 
 TaskbarEntry::TaskbarEntry(QWidget *owner, std::function<bool()> minimized, QObject *parent)

@@ -2,6 +2,8 @@
 
 #include "systemtrayicon.h"
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {

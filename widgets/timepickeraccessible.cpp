@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
+#include <utility>
+
 namespace quillo::widgets {
 
 namespace {

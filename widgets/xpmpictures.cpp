@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <utility>
+
 namespace quillo::widgets {
 
 namespace {

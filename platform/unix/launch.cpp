@@ -10,7 +10,8 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <sys/syscall.h>
+#include <functional>
+#include <sys/syscall.h> // IWYU pragma: keep (syscall(2) names it for SYS_pidfd_open)
 #include <unistd.h>
 
 namespace quillo::platform::native {

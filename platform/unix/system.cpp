@@ -3,6 +3,8 @@
 
 #include "desktoprules.h"
 
+#include <functional>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -8,7 +8,7 @@
 
 #include <qt_windows.h>
 
-#include <malloc.h>
+#include <malloc.h> // IWYU pragma: keep (_heapmin is declared here, not in stdlib.h)
 
 namespace quillo::platform::native {
 

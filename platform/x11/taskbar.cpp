@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <vector>
+
 namespace quillo::platform::native {
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 namespace quillo::platform::native {
