@@ -34,7 +34,7 @@ TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xa
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint bench package windows test-windows deps-build deps-test clean
+.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint format bench package windows test-windows deps-build deps-test clean
 
 all: build
 
@@ -97,8 +97,13 @@ test-valgrind: deps-test build
 # clang-tidy with .clang-tidy, cppcheck and include-what-you-use over the program's own
 # sources (the Windows ones too when the cross-built Qt is cached).
 lint: deps-test build
-	$(call ensure_packages,clang-tidy cppcheck iwyu ninja-build)
+	$(call ensure_packages,clang-tidy clang-format cppcheck iwyu ninja-build)
 	tools/lint.sh $(BUILD_DIR)
+
+# The house style (.clang-format) applied to every C++ file of ours; `make lint` checks it.
+format:
+	$(call ensure_packages,clang-format)
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 # `make test` on a new machine: a minimal Debian 12 root with only make and git, holding a
 # clean clone of the current commit (tools/test-fresh.sh; needs root).

@@ -138,12 +138,10 @@ cross_cxx=x86_64-w64-mingw32-g++-posix
 if qt=$(QUILLO_WINDOWS_CHECK=1 tools/windows/qt.sh) && command -v "$cross_cxx" >/dev/null; then
   echo "include-what-you-use: ${#windows_sources[@]} Windows files against $qt"
   cross="$build/iwyu-windows"
-  # Ninja: with Make, CMake hands a MinGW compiler its include folders in a response file,
-  # which include-what-you-use does not read.
-  cmake -S . -B "$cross" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/toolchain.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQUILLO_ICONS_DIR="$(cd "$build" && pwd)/icons" -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  # The preset's Ninja: with Make, CMake hands a MinGW compiler its include folders in a
+  # response file, which include-what-you-use does not read.
+  cmake --preset windows -B "$cross" -Wno-dev -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
+    -DQUILLO_ICONS_DIR="$(cd "$build" && pwd)/icons" -DBUILD_TESTING=OFF >/dev/null
   # Clang parses them as MinGW does, with MinGW's C++ library and Windows headers in place of
   # its own search path (which would find Linux's); its own built-in headers stay.
   windows_args=(--target=x86_64-w64-mingw32 -nostdinc)

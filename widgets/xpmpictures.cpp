@@ -3,7 +3,6 @@
 #include "colours.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QList>

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <qt_windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 
