@@ -47,7 +47,9 @@ private slots:
         const quillo::TimeSettings settings = quillo::timeSettingsFromLocale(QLocale("en_US"));
         const double value = quillo::dayFraction(QTime(13, 4, 5));
         QString text;
-        QBENCHMARK { text = quillo::formatTime(value, settings); }
+        QBENCHMARK {
+            text = quillo::formatTime(value, settings);
+        }
         QCOMPARE(text, QString("1:04:05 PM"));
     }
 
@@ -57,7 +59,9 @@ private slots:
         f.start("x");
         child<QTimer>(f.mainWindow(), "clock")->stop();
         f.clock.now = QTime(9, 0, 0);
-        QBENCHMARK { f.mainWindow()->onClockTick(); }
+        QBENCHMARK {
+            f.mainWindow()->onClockTick();
+        }
         QVERIFY(!f.messageWindow()->isVisible());
     }
 
@@ -80,10 +84,13 @@ private slots:
         Fixture f;
         f.start("x");
         child<QTimer>(f.mainWindow(), "clock")->stop();
-        child<QPlainTextEdit>(f.mainWindow(), "messageEdit")->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
+        child<QPlainTextEdit>(f.mainWindow(), "messageEdit")
+            ->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
         child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
-        QBENCHMARK_ONCE { f.mainWindow()->onClockTick(); }
+        QBENCHMARK_ONCE {
+            f.mainWindow()->onClockTick();
+        }
     }
 
     // What start-up does with a 10 MB message: read, decode and show it in the editor.
@@ -92,7 +99,9 @@ private slots:
         Fixture f;
         f.start(tenMegabytes());
         child<QTimer>(f.mainWindow(), "clock")->stop();
-        QBENCHMARK_ONCE { f.mainWindow()->loadMessage(); }
+        QBENCHMARK_ONCE {
+            f.mainWindow()->loadMessage();
+        }
         QVERIFY(f.mainWindow()->messageText().size() > 9'000'000);
     }
 
@@ -102,7 +111,9 @@ private slots:
         Fixture f;
         f.start(tenMegabytes());
         child<QTimer>(f.mainWindow(), "clock")->stop();
-        QBENCHMARK_ONCE { f.mainWindow()->saveMessage(); }
+        QBENCHMARK_ONCE {
+            f.mainWindow()->saveMessage();
+        }
         QCOMPARE(f.readFile("default.msg"), tenMegabytes());
     }
 
@@ -167,7 +178,8 @@ private slots:
         child<QPushButton>(f.messageWindow(), "okButton")->click();
         qInfo("shown after %lld ms, a key at the end %lld ms, a firing %lld ms (all of the text in after %lld ms), "
               "peak memory %s, %s while the reminder is up, %s after its OK",
-              showMs, keyMs, fireMs, allInMs, peak.constData(), whileShown.constData(), statusLine("VmRSS:").constData());
+              showMs, keyMs, fireMs, allInMs, peak.constData(), whileShown.constData(),
+              statusLine("VmRSS:").constData());
     }
 
     void messageFileTenMegabytes()

@@ -230,8 +230,8 @@ std::optional<QTime> TimeEntry::typeText(const QString &text, QTime time)
 std::optional<QTime> TimeEntry::paste(const QString &text, QTime time)
 {
     const QString trimmed = text.trimmed();
-    constexpr unsigned wholeTime = 1U << unsigned(TimeField::Hour) | 1U << unsigned(TimeField::Minute)
-        | 1U << unsigned(TimeField::Second);
+    constexpr unsigned wholeTime =
+        1U << unsigned(TimeField::Hour) | 1U << unsigned(TimeField::Minute) | 1U << unsigned(TimeField::Second);
     // A copied time put back with the caret in, say, the minutes must not start there.
     TimeEntry fromFirst = *this;
     fromFirst.selectField(0);

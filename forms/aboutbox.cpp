@@ -7,9 +7,9 @@
 #include "fade.h"
 #include "firstshow.h"
 #include "fonts.h"
-#include "xpmpictures.h"
 #include "messagebox.h"
 #include "opener.h"
+#include "xpmpictures.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -22,8 +22,7 @@ namespace widgets = quillo::widgets;
 namespace quillo {
 
 AboutBox::AboutBox(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::AboutBox>())
 {
     setFont(widgets::dialogFont());
@@ -56,8 +55,7 @@ AboutBox::AboutBox(QWidget *owner)
     for (QLabel *label : {ui->productNameLabel, ui->versionLabel})
         label->adjustSize();
 
-    for (QObject *watched : {static_cast<QObject *>(ui->programIcon),
-                             static_cast<QObject *>(ui->copyrightLabel),
+    for (QObject *watched : {static_cast<QObject *>(ui->programIcon), static_cast<QObject *>(ui->copyrightLabel),
                              static_cast<QObject *>(ui->contactLabel)})
         watched->installEventFilter(this);
 
@@ -83,7 +81,6 @@ QString AboutBox::mailLink()
     return QStringLiteral("mailto:") + QStringLiteral(QUILLO_CONTACT_EMAIL)
            + QStringLiteral("?Subject=QuilloApplicationQuestion");
 }
-
 
 void AboutBox::setContactColour(const QColor &colour)
 {
@@ -125,8 +122,7 @@ void AboutBox::showMockError()
 {
     // A deliberate mock error, the About box's joke: nothing failed. The typo and the
     // blank before the line break belong to the joke.
-    quillo::showErrorBox(this, QStringLiteral("Runtime Error... \nRestart you system!"),
-                         platform::MessageIcon::Error);
+    quillo::showErrorBox(this, QStringLiteral("Runtime Error... \nRestart you system!"), platform::MessageIcon::Error);
 }
 
 void AboutBox::allowFading()
@@ -189,15 +185,13 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
         // The second press of a double-click is no click of its own.
         m_pressed = nullptr;
-        if (watched == ui->programIcon
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (watched == ui->programIcon && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             startFading();
         break;
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const bool click = mouse->button() == Qt::LeftButton && m_pressed == watched
-                           && static_cast<QWidget *>(watched)->rect().contains(
-                               mouse->position().toPoint());
+                           && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton)
             m_pressed = nullptr;
         if (!click)

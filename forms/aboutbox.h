@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace Ui { class AboutBox; }
+namespace Ui {
+class AboutBox;
+}
 
 namespace quillo {
 

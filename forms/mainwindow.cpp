@@ -3,24 +3,24 @@
 
 #include "application.h"
 #include "buttonface.h"
-#include "errorbox.h"
-#include "fonts.h"
-#include "xpmpictures.h"
+#include "clock.h"
 #include "endrequests.h"
 #include "error.h"
+#include "errorbox.h"
+#include "filedialog.h"
 #include "firstshow.h"
+#include "fonts.h"
 #include "geometry.h"
 #include "hourglass.h"
-#include "placement.h"
-#include "messagelines.h"
-#include "trayframes.h"
-#include "clock.h"
-#include "filedialog.h"
 #include "messagebox.h"
+#include "messagelines.h"
 #include "native.h"
-#include "wholetext.h"
 #include "opener.h"
+#include "placement.h"
 #include "trayfactory.h"
+#include "trayframes.h"
+#include "wholetext.h"
+#include "xpmpictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -138,9 +138,9 @@ void MainWindow::createTrayIcon()
                    " KStatusNotifierItem Support\" extension.\n",
                    stderr);
         // The box names the step that failed: making the icon visible.
-        throw platform::Error(QStringLiteral("Error reading %1%2%3: %4")
-                                  .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."),
-                                       QStringLiteral("Visible"), e.message()));
+        throw platform::Error(
+            QStringLiteral("Error reading %1%2%3: %4")
+                .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."), QStringLiteral("Visible"), e.message()));
     }
     connect(m_trayIcon.get(), &platform::TrayIcon::doubleClicked, this, &MainWindow::restoreFromTray);
     connect(m_trayIcon.get(), &platform::TrayIcon::rightButtonReleased, this, &MainWindow::openTrayMenu);
@@ -189,8 +189,8 @@ void MainWindow::createMenus()
 
 void MainWindow::createActions()
 {
-    auto make = [this](const char *name, const QString &text, const QString &hint,
-                       const QKeySequence &key, void (MainWindow::*handler)()) {
+    auto make = [this](const char *name, const QString &text, const QString &hint, const QKeySequence &key,
+                       void (MainWindow::*handler)()) {
         auto *action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(hint);
@@ -210,15 +210,16 @@ void MainWindow::createActions()
         addAction(action);
         return action;
     };
-    m_hideAction = make("hideAction", QString(), QStringLiteral("Hide"), QKeySequence(Qt::Key_F2),
-                &MainWindow::hideToTray);
-    m_openFilesAction = make("openFilesAction", QStringLiteral("Run"), QString(), QKeySequence(), &MainWindow::openChosenFiles);
-    m_chooseFilesAction = make("chooseFilesAction", QStringLiteral("File For Run"), QString(),
-                         QKeySequence(Qt::Key_F3), &MainWindow::chooseFiles);
-    m_exitAction = make("exitAction", QString(), QStringLiteral("Exit "), QKeySequence(Qt::Key_F4),
-                &MainWindow::saveAndQuit);
+    m_hideAction =
+        make("hideAction", QString(), QStringLiteral("Hide"), QKeySequence(Qt::Key_F2), &MainWindow::hideToTray);
+    m_openFilesAction =
+        make("openFilesAction", QStringLiteral("Run"), QString(), QKeySequence(), &MainWindow::openChosenFiles);
+    m_chooseFilesAction = make("chooseFilesAction", QStringLiteral("File For Run"), QString(), QKeySequence(Qt::Key_F3),
+                               &MainWindow::chooseFiles);
+    m_exitAction =
+        make("exitAction", QString(), QStringLiteral("Exit "), QKeySequence(Qt::Key_F4), &MainWindow::saveAndQuit);
     m_helpAction = make("helpAction", QStringLiteral("Help"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1),
-                &MainWindow::openHelp);
+                        &MainWindow::openHelp);
 
     // Buttons show their action's hint; the wide button keeps its own caption.
     ui->exitButton->setToolTip(m_exitAction->toolTip());
@@ -232,9 +233,8 @@ void MainWindow::createActions()
     ui->hideButton->setKeyBinding(m_hideAction->shortcut());
     ui->filesButton->setKeyBinding(m_chooseFilesAction->shortcut());
     ui->helpButton->setKeyBinding(m_helpAction->shortcut());
-    connect(ui->helpButton, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
-        m_helpMenu->popup(ui->helpButton->mapToGlobal(pos));
-    });
+    connect(ui->helpButton, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { m_helpMenu->popup(ui->helpButton->mapToGlobal(pos)); });
 
     m_helpMenu->addAction(m_helpAction);
     m_helpMenu->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
@@ -348,8 +348,8 @@ QString MainWindow::messageText() const
 void MainWindow::onClockTick()
 {
     const QDateTime reading = platform::clock().currentDateTime();
-    const quillo::ReminderTrigger::Tick tick = m_trigger.tick({reading.date(), reading.time()},
-                                                              ui->timePicker->time(), m_timeSettings);
+    const quillo::ReminderTrigger::Tick tick =
+        m_trigger.tick({reading.date(), reading.time()}, ui->timePicker->time(), m_timeSettings);
     m_caption = QStringLiteral("Current time: ") + tick.clockText;
     // Hidden in the notification area the caption is seen by no one: it is kept and put
     // on the window as it is shown again, instead of going to the X server every second.
@@ -443,8 +443,8 @@ void MainWindow::openHelp()
 
 void MainWindow::showHelpMenu()
 {
-    m_helpMenu->popup(quillo::helpMenuPoint(platform::frameGeometry(this).topLeft(), ui->exitButton->x(),
-                                            ui->helpButton->y()));
+    m_helpMenu->popup(
+        quillo::helpMenuPoint(platform::frameGeometry(this).topLeft(), ui->exitButton->x(), ui->helpButton->y()));
 }
 
 void MainWindow::showAbout()
@@ -464,8 +464,7 @@ void MainWindow::loadMessage()
     m_journalPause.setSingleShot(true);
     m_journalPause.setInterval(2000);
     connect(&m_journalPause, &QTimer::timeout, this, &MainWindow::keepTypedText);
-    connect(ui->messageEdit->document(), &QTextDocument::contentsChanged, &m_journalPause,
-            qOverload<>(&QTimer::start));
+    connect(ui->messageEdit->document(), &QTextDocument::contentsChanged, &m_journalPause, qOverload<>(&QTimer::start));
     platform::onEndRequested(this, [this] { endWithoutSaving(); });
     platform::onAbruptExit(this, [this] {
         if (m_journalPause.isActive())
@@ -498,10 +497,10 @@ bool MainWindow::saveMessage()
         keepTypedText();
     const bool saved = m_messageStore.save(messageText());
     if (!saved) {
-        const QString why = m_messageStore.lastSaveWaitedInVain()
-                                ? QStringLiteral("Another copy of Quillo is saving this message. Your text is still here:"
-                                                 " press F4 again in a moment.")
-                                : QString();
+        const QString why = m_messageStore.lastSaveWaitedInVain() ? QStringLiteral(
+                                "Another copy of Quillo is saving this message. Your text is still here:"
+                                " press F4 again in a moment.")
+                                                                  : QString();
         quillo::showErrorBox(this, QStringLiteral("Cannot save config file..."), platform::MessageIcon::None, why);
     }
     return saved;
@@ -510,8 +509,7 @@ bool MainWindow::saveMessage()
 void MainWindow::chooseFiles()
 {
     const platform::FileDialogResult result = platform::execFileDialog(
-        {this, firstChosenFile(), QStringLiteral("All files"), QStringLiteral("*.*"),
-         QStringLiteral("*")});
+        {this, firstChosenFile(), QStringLiteral("All files"), QStringLiteral("*.*"), QStringLiteral("*")});
     // A cancelled dialog leaves the earlier choice in effect, armed or not, so the
     // button always names what the next reminder will open.
     if (result.accepted && !result.files.isEmpty()) {

@@ -13,8 +13,12 @@
 
 #include <memory>
 
-namespace Ui { class MainWindow; }
-namespace quillo::platform { class TrayIcon; }
+namespace Ui {
+class MainWindow;
+}
+namespace quillo::platform {
+class TrayIcon;
+}
 
 namespace quillo {
 
@@ -113,7 +117,7 @@ private:
     QAction *m_exitAction = nullptr;
     QAction *m_helpAction = nullptr;
 
-    QStringList m_chosenFiles; // the files chosen last, in the dialog's order
+    QStringList m_chosenFiles;        // the files chosen last, in the dialog's order
     bool m_chosenFilesOpened = false; // the current choice was opened at a firing
 
     QTimer m_trayAnimation;

@@ -6,9 +6,9 @@
 #include "colours.h"
 #include "firstshow.h"
 #include "fonts.h"
-#include "xpmpictures.h"
 #include "native.h"
 #include "wholetext.h"
+#include "xpmpictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +34,8 @@ QString firstLines(const QString &message)
     qsizetype taken = 0;
     while (from < message.size() && lines.size() < maxLines && taken < maxChars) {
         // Looked for no further than what is said: a text of megabytes in one line is not read through.
-        const QStringView rest = QStringView(message).sliced(from, std::min(message.size() - from, maxChars - taken + 1));
+        const QStringView rest =
+            QStringView(message).sliced(from, std::min(message.size() - from, maxChars - taken + 1));
         qsizetype length = rest.indexOf(u'\n');
         if (length < 0)
             length = rest.size();
@@ -199,8 +200,7 @@ void MessageWindow::showEvent(QShowEvent *event)
 void MessageWindow::keyPressEvent(QKeyEvent *event)
 {
     // The OK button is the default button, once it is there; Escape does nothing.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && ui->okButton->isVisible()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ui->okButton->isVisible()) {
         ui->okButton->click();
         return;
     }

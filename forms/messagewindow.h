@@ -8,7 +8,9 @@
 
 #include <memory>
 
-namespace Ui { class MessageWindow; }
+namespace Ui {
+class MessageWindow;
+}
 
 namespace quillo {
 
@@ -47,8 +49,8 @@ private:
     QPointer<QWidget> m_lowerTo;
     QTimer *m_okDelay = nullptr;
     quillo::widgets::BackgroundFill m_fill; // the text comes in behind the first screenful
-    QString m_spoken; // the message's first lines, what a screen reader announces
-    QWidget *m_okNotice = nullptr; // tells a screen reader that OK has come
+    QString m_spoken;                       // the message's first lines, what a screen reader announces
+    QWidget *m_okNotice = nullptr;          // tells a screen reader that OK has come
 };
 
 } // namespace quillo

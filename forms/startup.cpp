@@ -1,12 +1,12 @@
 #include "startup.h"
 
-#include "mainwindow.h"
 #include "aboutbox.h"
+#include "mainwindow.h"
 #include "messagewindow.h"
 
 #include "application.h"
-#include "xpmpictures.h"
 #include "native.h"
+#include "xpmpictures.h"
 
 namespace quillo {
 
@@ -15,7 +15,7 @@ Windows createWindows(platform::Application &app)
     app.startingUp();
     app.setTitle(QStringLiteral("Quillo"));
     app.setWindowIcon(widgets::pixelIcon(QPixmap::fromImage(widgets::picture(u"quillo")),
-                                          QPixmap::fromImage(widgets::picture(u"quillo@2x"))));
+                                         QPixmap::fromImage(widgets::picture(u"quillo@2x"))));
 
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.

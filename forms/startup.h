@@ -7,7 +7,9 @@ class AboutBox;
 class MainWindow;
 class MessageWindow;
 
-namespace platform { class Application; }
+namespace platform {
+class Application;
+}
 
 // The program's three windows. The application's owner widget holds them; a window that
 // is gone reads as null.

@@ -105,8 +105,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
             if (const auto *watch = dynamic_cast<const AlertWatch *>(child))
                 return new AlertAccessible(widget, watch);
     }
-    if (widget->isWindow() && !qobject_cast<QDialog *>(widget)
-        && qobject_cast<OwnerWindow *>(widget->parentWidget()))
+    if (widget->isWindow() && !qobject_cast<QDialog *>(widget) && qobject_cast<OwnerWindow *>(widget->parentWidget()))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }

@@ -2,7 +2,6 @@
 #include "geometry.h"
 
 #include "accessible.h"
-#include "ownerwindow.h"
 #include "caretrest.h"
 #include "error.h"
 #include "exceptiontext.h"
@@ -10,6 +9,7 @@
 #include "messagebox.h"
 #include "modalexemption.h"
 #include "native.h"
+#include "ownerwindow.h"
 #include "placekeeper.h"
 #include "qtinternals.h"
 #include "taskbarentry.h"
@@ -71,8 +71,7 @@ private:
 
 } // namespace
 
-Application::Application(int &, char **argv)
-    : QApplication(programArgc, programArguments(argv[0]))
+Application::Application(int &, char **argv) : QApplication(programArgc, programArguments(argv[0]))
 {
     // The desktop entry's name: it ties the Wayland app id to the entry, its icon and the
     // software centre's entry. (X windows carry the title as their class, which the entry
@@ -84,7 +83,8 @@ Application::Application(int &, char **argv)
     // Minimising the taskbar entry sends the program to the notification area, closing
     // it closes the main window, and activating it activates the last active window.
     m_ownerWindow = new OwnerWindow;
-    m_taskbar = new TaskbarEntry(m_ownerWindow, [this] { return m_minimized; }, this);
+    m_taskbar = new TaskbarEntry(
+        m_ownerWindow, [this] { return m_minimized; }, this);
     connect(m_ownerWindow, &OwnerWindow::minimiseRequested, this, &Application::minimize);
     connect(m_ownerWindow, &OwnerWindow::closeRequested, this, [this] {
         if (m_mainWindow)
@@ -93,8 +93,7 @@ Application::Application(int &, char **argv)
     connect(m_ownerWindow, &OwnerWindow::activated, this, &Application::bringToFront);
     setDefaultBoxOwner(m_ownerWindow);
     m_caretRest = new CaretRest(this);
-    connect(this, &QGuiApplication::focusWindowChanged, this,
-            &Application::onFocusWindowChanged);
+    connect(this, &QGuiApplication::focusWindowChanged, this, &Application::onFocusWindowChanged);
     installAccessibility();
     m_heldKeys = new HeldKeys(this);
     m_heldKeys->holdKeysDownNow();
@@ -126,7 +125,8 @@ std::unique_ptr<Application> Application::create(int &argc, char **argv, QSize l
     // user's own QT_SCALE_FACTOR are in it already.
     const qreal current = screen->devicePixelRatio();
     const qreal wanted = current * fontScale(QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
-    const qreal scale = fittingScale(wanted, largestWindow, (screen->availableGeometry().size().toSizeF() * current).toSize());
+    const qreal scale =
+        fittingScale(wanted, largestWindow, (screen->availableGeometry().size().toSizeF() * current).toSize());
     if (qFuzzyCompare(scale, current))
         return app;
 

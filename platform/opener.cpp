@@ -50,7 +50,13 @@ Opener *currentOpener = &desktopOpener;
 
 } // namespace
 
-Opener &opener() { return *currentOpener; }
-void setOpener(Opener *opener) { currentOpener = opener ? opener : &desktopOpener; }
+Opener &opener()
+{
+    return *currentOpener;
+}
+void setOpener(Opener *opener)
+{
+    currentOpener = opener ? opener : &desktopOpener;
+}
 
 } // namespace quillo::platform

@@ -7,8 +7,7 @@
 
 namespace quillo::platform {
 
-OwnerWindow::OwnerWindow()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+OwnerWindow::OwnerWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("OwnerWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);

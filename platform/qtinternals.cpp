@@ -1,12 +1,12 @@
 #include "qtinternals.h"
 
 #include <QObject>
-#include <QVariant>
-#include <QWindow>
 #include <QtCore/private/qlocale_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <QVariant>
+#include <QWindow>
 
 #include <cstring>
 

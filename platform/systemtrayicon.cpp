@@ -84,8 +84,7 @@ bool SystemTrayIcon::isSecondRightClick(const QMouseEvent *mouse) const
 bool SystemTrayIcon::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
     const bool onIcon = qtinternals::isTrayIconWindow(watched);
     QWidget *popup = QApplication::activePopupWidget();

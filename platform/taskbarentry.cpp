@@ -9,8 +9,7 @@
 namespace quillo::platform {
 
 TaskbarEntry::TaskbarEntry(QWidget *owner, std::function<bool()> minimized, QObject *parent)
-    : QObject(parent), m_owner(owner), m_minimized(std::move(minimized)),
-      m_ownerIsEntry(native::ownerIsTaskbarEntry())
+    : QObject(parent), m_owner(owner), m_minimized(std::move(minimized)), m_ownerIsEntry(native::ownerIsTaskbarEntry())
 {
 }
 

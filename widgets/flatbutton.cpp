@@ -60,8 +60,7 @@ void FlatButton::paintEvent(QPaintEvent *event)
     if (option.state & QStyle::State_Sunken)
         textRect.translate(1, 1);
     painter.setClipRect(rect());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 }
 

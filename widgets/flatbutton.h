@@ -14,10 +14,18 @@ class FlatButton : public QToolButton {
 public:
     explicit FlatButton(QWidget *parent = nullptr);
 
-    void setCaptionMargin(int margin) { m_margin = margin; update(); }
+    void setCaptionMargin(int margin)
+    {
+        m_margin = margin;
+        update();
+    }
     int captionMargin() const { return m_margin; }
 
-    void setRightToLeftReading(bool on) { m_rightToLeftReading = on; update(); }
+    void setRightToLeftReading(bool on)
+    {
+        m_rightToLeftReading = on;
+        update();
+    }
     bool readsRightToLeft() const { return m_rightToLeftReading; }
     // Whether the caption is placed mirrored now.
     bool isMirrored() const;

@@ -27,8 +27,7 @@ QString installedFamily(std::initializer_list<const char *> faces, QFontDatabase
 
 QFont dialogFont()
 {
-    static const QString family =
-        installedFamily({"MS Sans Serif", "DejaVu Sans"}, QFontDatabase::GeneralFont);
+    static const QString family = installedFamily({"MS Sans Serif", "DejaVu Sans"}, QFontDatabase::GeneralFont);
     QFont font(family);
     font.setPixelSize(11);
     return font;

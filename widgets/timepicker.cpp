@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace quillo::widgets {
@@ -38,7 +38,8 @@ TimePicker::TimePicker(QWidget *parent) : QTimeEdit(parent)
         QAccessible::updateAccessibility(&changed);
         // Each field whose value changed tells it: a screen reader speaks the new value of
         // the field that has its focus, which a full field typed has not yet left.
-        if (QAccessibleInterface *picker = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(this) : nullptr) {
+        if (QAccessibleInterface *picker =
+                QAccessible::isActive() ? QAccessible::queryAccessibleInterface(this) : nullptr) {
             const QList<quillo::TimeField> &fields = m_entry.fields();
             for (int i = 0; i < fields.size(); ++i) {
                 const int value = quillo::timeFieldValue(time, fields.at(i), m_entry.settings());

@@ -59,7 +59,7 @@ private:
     QAccessibleInterface *fieldAccessible() const;
 
     quillo::TimeEntry m_entry;
-    bool m_typing = false; // a time coming in by the keys or a paste: fields move on by themselves
+    bool m_typing = false;     // a time coming in by the keys or a paste: fields move on by themselves
     int m_announcedField = -1; // the field assistive tools were last told of
     QTime m_toldTime{0, 0, 0}; // the time whose fields assistive tools were last told of
     int m_fieldMoves = 0;      // counts moves and ways in, so a late focus for a field is dropped

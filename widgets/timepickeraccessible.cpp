@@ -99,8 +99,14 @@ public:
         return isValid() ? quillo::timeFieldValue(m_picker->time(), field(), m_picker->timeSettings()) : 0;
     }
     void setCurrentValue(const QVariant &) override {}
-    QVariant maximumValue() const override { return isValid() ? quillo::timeFieldRange(field(), m_picker->timeSettings()).maximum : 0; }
-    QVariant minimumValue() const override { return isValid() ? quillo::timeFieldRange(field(), m_picker->timeSettings()).minimum : 0; }
+    QVariant maximumValue() const override
+    {
+        return isValid() ? quillo::timeFieldRange(field(), m_picker->timeSettings()).maximum : 0;
+    }
+    QVariant minimumValue() const override
+    {
+        return isValid() ? quillo::timeFieldRange(field(), m_picker->timeSettings()).minimum : 0;
+    }
     QVariant minimumStepSize() const override { return 1; }
 
     // The designator's text, read whole.

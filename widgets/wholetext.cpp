@@ -3,8 +3,8 @@
 #include "native.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTextBlock>

@@ -41,13 +41,20 @@ struct Drawing {
 };
 
 const Drawing drawings[] = {
-    {QLatin1StringView("about"), about},         {QLatin1StringView("about@2x"), about_2x},
-    {QLatin1StringView("check"), check},         {QLatin1StringView("check@2x"), check_2x},
-    {QLatin1StringView("exit"), exit},           {QLatin1StringView("exit@2x"), exit_2x},
-    {QLatin1StringView("hide"), hide},           {QLatin1StringView("hide@2x"), hide_2x},
-    {QLatin1StringView("hourglass0"), hourglass0}, {QLatin1StringView("hourglass1"), hourglass1},
-    {QLatin1StringView("hourglass2"), hourglass2}, {QLatin1StringView("hourglass3"), hourglass3},
-    {QLatin1StringView("programicon"), programicon}, {QLatin1StringView("quillo"), quillo},
+    {QLatin1StringView("about"), about},
+    {QLatin1StringView("about@2x"), about_2x},
+    {QLatin1StringView("check"), check},
+    {QLatin1StringView("check@2x"), check_2x},
+    {QLatin1StringView("exit"), exit},
+    {QLatin1StringView("exit@2x"), exit_2x},
+    {QLatin1StringView("hide"), hide},
+    {QLatin1StringView("hide@2x"), hide_2x},
+    {QLatin1StringView("hourglass0"), hourglass0},
+    {QLatin1StringView("hourglass1"), hourglass1},
+    {QLatin1StringView("hourglass2"), hourglass2},
+    {QLatin1StringView("hourglass3"), hourglass3},
+    {QLatin1StringView("programicon"), programicon},
+    {QLatin1StringView("quillo"), quillo},
     {QLatin1StringView("quillo@2x"), quillo_2x},
 };
 
@@ -76,10 +83,7 @@ class PixelIconEngine final : public QIconEngine {
 public:
     PixelIconEngine(QPixmap normal, QPixmap doubled) : m_normal(std::move(normal)), m_doubled(std::move(doubled)) {}
 
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        return fitted(m_normal.size(), size);
-    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return fitted(m_normal.size(), size); }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_normal.size()}; }
 
     // Ratio 1: what Qt's icon of this one pixmap gives, so that nothing changes there.

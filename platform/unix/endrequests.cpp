@@ -5,9 +5,9 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillo::platform {
 

@@ -42,8 +42,7 @@ void whenProcessEnds(qint64 pid, const std::function<void()> &done)
 // In a sandbox the desktop portal does the opening, through Qt.
 bool launch(const QUrl &url, const std::function<void()> &done)
 {
-    const bool sandboxed = QFileInfo::exists(QStringLiteral("/.flatpak-info"))
-                           || qEnvironmentVariableIsSet("SNAP");
+    const bool sandboxed = QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
     const QString xdgOpen = sandboxed ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty())
         return false;

@@ -13,13 +13,15 @@ namespace quillo::platform::native {
 
 QByteArray preferredPlatform()
 {
-    return preferredQtPlatform({qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
-                                qgetenv("XDG_SESSION_TYPE")});
+    return preferredQtPlatform(
+        {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE")});
 }
 
 // Nothing: the locale comes from the environment the program started with, which no one
 // changes while it runs.
-void watchRegionalSettings(const std::function<void()> &) {}
+void watchRegionalSettings(const std::function<void()> &)
+{
+}
 
 void tuneAllocator()
 {

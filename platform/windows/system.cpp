@@ -61,7 +61,9 @@ void watchRegionalSettings(const std::function<void()> &changed)
 }
 
 // The C runtime's heap needs nothing set.
-void tuneAllocator() {}
+void tuneAllocator()
+{
+}
 
 void giveBackFreedMemory()
 {

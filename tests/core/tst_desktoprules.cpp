@@ -15,7 +15,8 @@ private slots:
         QTest::addColumn<QByteArray>("sessionType");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("a Wayland session with XWayland runs on X")
-            << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("xcb");
+            << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("wayland")
+            << QByteArray("xcb");
         QTest::newRow("a Wayland socket without a session type still means Wayland")
             << QByteArray() << QByteArray(":1") << QByteArray("wayland-1") << QByteArray() << QByteArray("xcb");
         QTest::newRow("a Wayland session type with the default socket and X runs on X")
@@ -25,7 +26,8 @@ private slots:
         QTest::newRow("a plain X session is left to Qt")
             << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("x11") << QByteArray();
         QTest::newRow("the user's choice of Wayland wins")
-            << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray();
+            << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("wayland")
+            << QByteArray();
         QTest::newRow("the user's choice of X wins too")
             << QByteArray("xcb") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray() << QByteArray();
         QTest::newRow("the user's offscreen platform wins")
@@ -51,14 +53,14 @@ private slots:
         QTest::newRow("Xfce lists titles") << QByteArray("XFCE") << QByteArray("Xfwm4") << true;
         QTest::newRow("LXQt lists titles, with KWin as its window manager too")
             << QByteArray("LXQt") << QByteArray("KWin") << true;
-        QTest::newRow("GNOME Flashback lists titles") << QByteArray("GNOME-Flashback:GNOME") << QByteArray("Metacity")
-                                                      << true;
+        QTest::newRow("GNOME Flashback lists titles")
+            << QByteArray("GNOME-Flashback:GNOME") << QByteArray("Metacity") << true;
         QTest::newRow("a window manager that names nothing is taken for one with a panel")
             << QByteArray() << QByteArray() << true;
         QTest::newRow("KDE Plasma lists applications") << QByteArray("KDE") << QByteArray("KWin") << false;
         QTest::newRow("GNOME has no taskbar") << QByteArray("GNOME") << QByteArray("GNOME Shell") << false;
-        QTest::newRow("Ubuntu's GNOME names itself first") << QByteArray("ubuntu:GNOME") << QByteArray("GNOME Shell")
-                                                         << false;
+        QTest::newRow("Ubuntu's GNOME names itself first")
+            << QByteArray("ubuntu:GNOME") << QByteArray("GNOME Shell") << false;
         QTest::newRow("the GNOME session decides before its window manager's name")
             << QByteArray("GNOME") << QByteArray("Mutter") << false;
         QTest::newRow("KWin without a session named is Plasma's") << QByteArray() << QByteArray("KWin") << false;

@@ -47,17 +47,19 @@ bool Display::startServer(QSize screen)
     // output (-displayfd 1), so runs side by side never collide.
     auto xvfb = std::make_unique<QProcess>();
     xvfb->setStandardErrorFile(QProcess::nullDevice()); // one line per display it finds taken
-    xvfb->start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
-                                         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                         "-nolisten", "tcp"});
+    xvfb->start(QStringLiteral("Xvfb"),
+                {"-displayfd", "1", "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                 "-nolisten", "tcp"});
     if (!xvfb->waitForStarted(3000))
         return false;
     QByteArray announced;
-    waitFor([&] {
-        xvfb->waitForReadyRead(100);
-        announced += xvfb->readAllStandardOutput();
-        return announced.contains('\n') || xvfb->state() != QProcess::Running;
-    }, 20000);
+    waitFor(
+        [&] {
+            xvfb->waitForReadyRead(100);
+            announced += xvfb->readAllStandardOutput();
+            return announced.contains('\n') || xvfb->state() != QProcess::Running;
+        },
+        20000);
     bool ok = false;
     const int number = announced.trimmed().toInt(&ok);
     if (!ok || xvfb->state() != QProcess::Running) {
@@ -208,9 +210,11 @@ QString Display::pixel(int x, int y) const
 
 QByteArray Display::image(const QRect &area) const
 {
-    xcb_get_image_reply_t *image = xcb_get_image_reply(
-        m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(area.x()), qint16(area.y()),
-                           uint16_t(area.width()), uint16_t(area.height()), ~0u), nullptr);
+    xcb_get_image_reply_t *image =
+        xcb_get_image_reply(m_x,
+                            xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(area.x()), qint16(area.y()),
+                                          uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr);
     QByteArray bytes;
     if (image)
         bytes = QByteArray(reinterpret_cast<const char *>(xcb_get_image_data(image)), xcb_get_image_data_length(image));
@@ -220,9 +224,11 @@ QByteArray Display::image(const QRect &area) const
 
 QRect Display::areaOfColour(const QRect &area, int red, int green, int blue, int tolerance) const
 {
-    xcb_get_image_reply_t *image = xcb_get_image_reply(
-        m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(area.x()), qint16(area.y()),
-                           quint16(area.width()), quint16(area.height()), ~0u), nullptr);
+    xcb_get_image_reply_t *image =
+        xcb_get_image_reply(m_x,
+                            xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(area.x()), qint16(area.y()),
+                                          quint16(area.width()), quint16(area.height()), ~0u),
+                            nullptr);
     QRect found;
     if (image && xcb_get_image_data_length(image) >= area.width() * area.height() * 4) {
         const uint8_t *p = xcb_get_image_data(image); // 32 bits a pixel: blue, green, red, unused
@@ -264,7 +270,8 @@ QString Display::windowManagerName() const
     const QByteArray check = propertyBytes(m_root, atom("_NET_SUPPORTING_WM_CHECK"));
     if (check.size() != 4)
         return {};
-    return QString::fromUtf8(propertyBytes(*reinterpret_cast<const quint32 *>(check.constData()), atom("_NET_WM_NAME")));
+    return QString::fromUtf8(
+        propertyBytes(*reinterpret_cast<const quint32 *>(check.constData()), atom("_NET_WM_NAME")));
 }
 
 void Display::click(QPoint at, int button, int count) const
@@ -365,11 +372,12 @@ QByteArray Display::propertyBytes(xcb_window_t w, xcb_atom_t property) const
 {
     if (!m_x)
         return {};
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        m_x, xcb_get_property(m_x, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(m_x, xcb_get_property(m_x, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
     QByteArray value;
     if (reply)
-        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        value =
+            QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
     std::free(reply);
     return value;
 }
@@ -481,12 +489,14 @@ Sway::Sway(bool withPanel)
     });
     if (withPanel) {
         // The bar's notification area is there once it watches for items.
-        waitFor([&] {
-            return output("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                        "string:org.kde.StatusNotifierWatcher"})
-                .contains("boolean true");
-        }, 10000);
+        waitFor(
+            [&] {
+                return output("dbus-send",
+                              {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"})
+                    .contains("boolean true");
+            },
+            10000);
     }
     m_number = number;
 }
@@ -530,15 +540,17 @@ Plasma::Plasma(bool withTray)
     start("plasmashell", {"--no-respawn"});
     QElapsedTimer asked;
     asked.start();
-    const bool tray = waitFor([&] {
-        if (hasStatusNotifierHost())
-            return true;
-        if (asked.elapsed() > 10000) {
-            busCall({"--dest=org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher"});
-            asked.restart();
-        }
-        return false;
-    }, 40000);
+    const bool tray = waitFor(
+        [&] {
+            if (hasStatusNotifierHost())
+                return true;
+            if (asked.elapsed() > 10000) {
+                busCall({"--dest=org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher"});
+                asked.restart();
+            }
+            return false;
+        },
+        40000);
     if (!tray)
         invalidate();
 }
@@ -563,25 +575,33 @@ Gnome::Gnome(bool withTray)
     // desktop, with Escape again if the shell missed it.
     const auto overviewActive = [&] {
         return busCall({"--dest=org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties.Get",
-                        "string:org.gnome.Shell", "string:OverviewActive"}).contains("boolean true");
+                        "string:org.gnome.Shell", "string:OverviewActive"})
+            .contains("boolean true");
     };
     waitFor(overviewActive, 10000);
-    waitFor([&] {
-        if (!overviewActive())
-            return true;
-        key("Escape");
-        return waitFor([&] { return !overviewActive(); }, 1000);
-    }, 10000);
+    waitFor(
+        [&] {
+            if (!overviewActive())
+                return true;
+            key("Escape");
+            return waitFor([&] { return !overviewActive(); }, 1000);
+        },
+        10000);
     if (withTray && !enableAppIndicators())
         invalidate();
 }
 
 bool Gnome::enableAppIndicators() const
 {
-    return waitFor([&] {
-        return busCall({"--dest=org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions.EnableExtension",
-                        "string:ubuntu-appindicators@ubuntu.com"}).contains("boolean true");
-    }, 20000) && waitFor([&] { return hasStatusNotifierHost(); }, 20000);
+    return waitFor(
+               [&] {
+                   return busCall({"--dest=org.gnome.Shell", "/org/gnome/Shell",
+                                   "org.gnome.Shell.Extensions.EnableExtension",
+                                   "string:ubuntu-appindicators@ubuntu.com"})
+                       .contains("boolean true");
+               },
+               20000)
+           && waitFor([&] { return hasStatusNotifierHost(); }, 20000);
 }
 
 void documentationShot(const Display &display, int settleMs, const QString &name, QRect area)
@@ -590,9 +610,10 @@ void documentationShot(const Display &display, int settleMs, const QString &name
     if (folder.isEmpty())
         return;
     QThread::msleep(settleMs); // time alone, nothing to wait for: the clock's next tick, say
-    display.run("import", {"-window", "root", "-crop",
-                           QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                           QDir(folder).filePath(name)});
+    display.run("import",
+                {"-window", "root", "-crop",
+                 QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                 QDir(folder).filePath(name)});
 }
 
 // ---- The program
@@ -647,26 +668,30 @@ QByteArray Program::file(const QString &name) const
 QString Program::mainWindow(int timeoutMs) const
 {
     QString found;
-    waitFor([&] {
-        for (const QString &id : m_display.visibleWindowsOf(pid()))
-            if (m_display.windowName(id).startsWith("Current time: ")) {
-                found = id;
-                return true;
-            }
-        return false;
-    }, timeoutMs);
+    waitFor(
+        [&] {
+            for (const QString &id : m_display.visibleWindowsOf(pid()))
+                if (m_display.windowName(id).startsWith("Current time: ")) {
+                    found = id;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
     return found;
 }
 
 QString Program::windowNamed(const QString &name, int timeoutMs) const
 {
     QString found;
-    waitFor([&] {
-        for (const QString &id : m_display.visibleWindowsOf(pid()))
-            if (m_display.windowName(id) == name)
-                found = id;
-        return !found.isEmpty();
-    }, timeoutMs);
+    waitFor(
+        [&] {
+            for (const QString &id : m_display.visibleWindowsOf(pid()))
+                if (m_display.windowName(id) == name)
+                    found = id;
+            return !found.isEmpty();
+        },
+        timeoutMs);
     return found;
 }
 
@@ -697,12 +722,14 @@ bool Program::openTrayMenu() const
 {
     const QStringList before = m_display.visibleWindowsOf(pid());
     m_display.clickOnce(m_display.geometry(trayIcon()).center(), 3);
-    return waitFor([&] {
-        for (const QString &id : m_display.visibleWindowsOf(pid()))
-            if (!before.contains(id))
-                return true;
-        return false;
-    }, 10000);
+    return waitFor(
+        [&] {
+            for (const QString &id : m_display.visibleWindowsOf(pid()))
+                if (!before.contains(id))
+                    return true;
+            return false;
+        },
+        10000);
 }
 
 // ---- The active window's log

@@ -216,8 +216,7 @@ void documentationShot(const Display &display, int settleMs, const QString &name
 // The real program, started in a folder of its own on a display.
 class Program {
 public:
-    explicit Program(const Display &display, const QByteArray &message = QByteArray(),
-                     bool writeMessage = true,
+    explicit Program(const Display &display, const QByteArray &message = QByteArray(), bool writeMessage = true,
                      const std::function<void(QProcessEnvironment &)> &adjust = {},
                      const QString &program = QString::fromLocal8Bit(qgetenv("QUILLO_BINARY")),
                      const QStringList &arguments = {});

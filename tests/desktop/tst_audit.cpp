@@ -29,7 +29,8 @@ struct Release {
 double lightness(const QString &rgb)
 {
     const QStringList parts = rgb.split(',');
-    return parts.size() == 3 ? (parts[0].toInt() * 0.2126 + parts[1].toInt() * 0.7152 + parts[2].toInt() * 0.0722) / 255 : -1;
+    return parts.size() == 3 ? (parts[0].toInt() * 0.2126 + parts[1].toInt() * 0.7152 + parts[2].toInt() * 0.0722) / 255
+                             : -1;
 }
 
 // How far apart two colours are for the eye, from 1 (the same) to 21 (black on white).
@@ -76,12 +77,14 @@ class AuditTest : public desktop::TestCase {
     QString newWindow(const Program &quillo, const QStringList &known, int timeoutMs = 5000) const
     {
         QString found;
-        waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (!known.contains(id) && display->geometry(id).width() > 1)
-                    found = id;
-            return !found.isEmpty();
-        }, timeoutMs);
+        waitFor(
+            [&] {
+                for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                    if (!known.contains(id) && display->geometry(id).width() > 1)
+                        found = id;
+                return !found.isEmpty();
+            },
+            timeoutMs);
         return found;
     }
     // What the screen shows in an area.
@@ -91,7 +94,8 @@ class AuditTest : public desktop::TestCase {
         if (bytes.size() < qsizetype(area.width()) * area.height() * 4)
             return {};
         return QImage(reinterpret_cast<const uchar *>(bytes.constData()), area.width(), area.height(),
-                      QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+                      QImage::Format_RGB32)
+            .convertToFormat(QImage::Format_ARGB32);
     }
 
 private slots:
@@ -181,10 +185,14 @@ private slots:
         QTest::addColumn<bool>("inEditor");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("closeWith");
-        QTest::newRow("the Menu key in the time picker, Return on OK") << false << "Menu" << "Return";
-        QTest::newRow("Shift+F10 in the time picker, Escape") << false << "shift+F10" << "Escape";
-        QTest::newRow("the Menu key in the message editor, Escape") << true << "Menu" << "Escape";
-        QTest::newRow("Shift+F10 in the message editor, Return on OK") << true << "shift+F10" << "Return";
+        QTest::newRow("the Menu key in the time picker, Return on OK") << false << "Menu"
+                                                                       << "Return";
+        QTest::newRow("Shift+F10 in the time picker, Escape") << false << "shift+F10"
+                                                              << "Escape";
+        QTest::newRow("the Menu key in the message editor, Escape") << true << "Menu"
+                                                                    << "Escape";
+        QTest::newRow("Shift+F10 in the message editor, Return on OK") << true << "shift+F10"
+                                                                       << "Return";
     }
     // No mouse: the menu key opens the help menu (in the editor, its own menu that ends in
     // the help menu's entries), Up goes round to About, Return opens the About box, whose
@@ -266,12 +274,14 @@ private slots:
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
         QString box;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
-                if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
-                    box = id;
-            return !box.isEmpty();
-        }, 8000));
+        QVERIFY(waitFor(
+            [&] {
+                for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
+                    if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
+                        box = id;
+                return !box.isEmpty();
+            },
+            8000));
         QVERIFY(waitFor([&] { return bare.taskbarEntriesOf(quillo.pid()) == QStringList{"Quillo"}; }));
         QVERIFY(bare.property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
         bare.activate(box);
@@ -341,7 +351,8 @@ private slots:
         QDir().mkpath(config.filePath("qt6ct"));
         QFile conf(config.filePath("qt6ct/qt6ct.conf"));
         QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n");
+        conf.write(
+            "[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n");
         conf.close();
         Program quillo(*display, " Call the dentist\r\nBring the blue folder", true, [&](QProcessEnvironment &env) {
             env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
@@ -360,10 +371,11 @@ private slots:
             QImage shown;
             std::optional<QPoint> place;
             QVERIFY2(waitFor([&] {
-                shown = screen(client);
-                place = pictures::placeOf(shown, drawn);
-                return place.has_value();
-            }), name);
+                         shown = screen(client);
+                         place = pictures::placeOf(shown, drawn);
+                         return place.has_value();
+                     }),
+                     name);
             const QRgb ground = shown.pixel(*place - QPoint(1, 1)); // inside the button, beside the picture
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x)
@@ -399,18 +411,19 @@ private slots:
         // The e-mail line: navy letters on a light ground of its own, once the box is drawn.
         double lightest = 0;
         QVERIFY2(waitFor([&] {
-            const QRect box = display->geometry(about);
-            const QRect mail(box.x() + 8 + 8, box.y() + 8 + 104, 109, 13);
-            lightest = 0;
-            bool navy = false;
-            for (int x = mail.x(); x < mail.right(); ++x)
-                for (int y = mail.y(); y < mail.bottom(); ++y) {
-                    const QString p = display->pixel(x, y);
-                    lightest = std::max(lightest, lightness(p));
-                    navy = navy || p == "0,0,128";
-                }
-            return navy && lightest > 0.8;
-        }), qPrintable(QString::number(lightest)));
+                     const QRect box = display->geometry(about);
+                     const QRect mail(box.x() + 8 + 8, box.y() + 8 + 104, 109, 13);
+                     lightest = 0;
+                     bool navy = false;
+                     for (int x = mail.x(); x < mail.right(); ++x)
+                         for (int y = mail.y(); y < mail.bottom(); ++y) {
+                             const QString p = display->pixel(x, y);
+                             lightest = std::max(lightest, lightness(p));
+                             navy = navy || p == "0,0,128";
+                         }
+                     return navy && lightest > 0.8;
+                 }),
+                 qPrintable(QString::number(lightest)));
         desktop::documentationShot(*display, 0, "about-box-dark.png", display->frameOf(about));
         display->key("Escape");
     }
@@ -441,8 +454,7 @@ private slots:
         QTest::newRow("QT_SCALE_FACTOR=2: as large as fits, 1.875") << netbook << "QT_SCALE_FACTOR=2" << 1.875;
         QTest::newRow("Xft.dpi 144: half as large again") << netbook << "Xft.dpi" << 1.5;
         QTest::newRow("a 16-point general font from qt6ct: half as large again") << netbook << "qt6ct" << 1.5;
-        QTest::newRow("a screen hardly taller than the windows: off the panel")
-            << QSize(800, 270) << "" << 1.0;
+        QTest::newRow("a screen hardly taller than the windows: off the panel") << QSize(800, 270) << "" << 1.0;
     }
 
     // On a small screen with a panel along the bottom, the windows grow with the desktop's
@@ -456,8 +468,11 @@ private slots:
         desktop::Openbox small(true, screen);
         QVERIFY(small.isValid());
         if (setting == "Xft.dpi") // what xrdb, or GNOME's settings daemon for its large text, sets
-            QCOMPARE(small.run("xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                                         "Xft.dpi:\t144\n"}).first, 0);
+            QCOMPARE(small
+                         .run("xprop",
+                              {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t144\n"})
+                         .first,
+                     0);
         // A desktop configuration whose web browser writes down the scale it was given.
         QTemporaryDir xdg;
         const QString config = xdg.filePath("config"), data = xdg.filePath("data"), log = xdg.filePath("scale.log");
@@ -467,10 +482,13 @@ private slots:
             return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
         };
         const QString browser = xdg.filePath("browser.sh");
-        QVERIFY(write(browser, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${QT_SCALE_FACTOR-unset}\" >> '%1'\n").arg(log)));
+        QVERIFY(write(browser,
+                      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${QT_SCALE_FACTOR-unset}\" >> '%1'\n").arg(log)));
         QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(write(data + "/applications/quillo-browser.desktop",
-                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\nExec=%1 %f\nMimeType=text/html;\n").arg(browser)));
+        QVERIFY(
+            write(data + "/applications/quillo-browser.desktop",
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\nExec=%1 %f\nMimeType=text/html;\n")
+                      .arg(browser)));
         QVERIFY(write(config + "/mimeapps.list", "[Default Applications]\ntext/html=quillo-browser.desktop\n"));
         if (setting == "qt6ct")
             QVERIFY(write(config + "/qt6ct/qt6ct.conf", "[Fonts]\ngeneral=\"DejaVu Sans,16,-1,5,50,0,0,0,0,0\"\n"));
@@ -486,8 +504,9 @@ private slots:
             env.insert("XDG_DATA_HOME", data);
             env.insert("XDG_DATA_DIRS", data + ":/usr/share");
         });
-        QVERIFY(QDir(quillo.dir()).mkdir("help") && write(quillo.dir() + "/help/index.html",
-                                                              "<!DOCTYPE html>\n<html><head><title>Help</title></head><body></body></html>\n"));
+        QVERIFY(QDir(quillo.dir()).mkdir("help")
+                && write(quillo.dir() + "/help/index.html",
+                         "<!DOCTYPE html>\n<html><head><title>Help</title></head><body></body></html>\n"));
         // What the panel leaves: the window manager's work area.
         const QStringList work = small.output("xprop", {"-root", "_NET_WORKAREA"}).section('=', 1).split(',');
         QVERIFY(work.size() >= 4);
@@ -499,12 +518,16 @@ private slots:
                 return length > room ? at == start : at >= start && at + length <= start + room;
             };
             return along(r.x(), r.width(), available.x(), available.width())
-                && along(r.y(), r.height(), available.y(), available.height());
+                   && along(r.y(), r.height(), available.y(), available.height());
         };
         auto inside = [&](const QRect &r) {
             return qPrintable(QStringLiteral("%1,%2 %3x%4 is not placed well in %5x%6")
-                                  .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                  .arg(available.width()).arg(available.height()));
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(r.width())
+                                  .arg(r.height())
+                                  .arg(available.width())
+                                  .arg(available.height()));
         };
         auto scaled = [&](int x, int y) { return QPoint(qRound(x * scale), qRound(y * scale)); };
 
@@ -550,11 +573,14 @@ private slots:
         small.key("F1");
         // The browser's line, once it is written whole.
         QByteArray scales;
-        QVERIFY2(waitFor([&] {
-            QFile written(log);
-            scales = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-            return scales.endsWith('\n');
-        }, 8000), "the help page was not opened");
+        QVERIFY2(waitFor(
+                     [&] {
+                         QFile written(log);
+                         scales = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+                         return scales.endsWith('\n');
+                     },
+                     8000),
+                 "the help page was not opened");
         QCOMPARE(QString::fromUtf8(scales).trimmed(),
                  setting.startsWith("QT_SCALE_FACTOR=") ? setting.section('=', 1) : QStringLiteral("unset"));
     }

@@ -18,7 +18,9 @@ QString startIn(const QTemporaryDir &scripts, const QString &folder)
     const QString path = scripts.filePath("start.sh");
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("#!/bin/sh\ncd '%1' && exec '%2'\n").arg(folder, qEnvironmentVariable("QUILLO_BINARY")).toUtf8());
+        f.write(QStringLiteral("#!/bin/sh\ncd '%1' && exec '%2'\n")
+                    .arg(folder, qEnvironmentVariable("QUILLO_BINARY"))
+                    .toUtf8());
     f.close();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -118,7 +120,9 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("saved");
         QTest::addColumn<bool>("backedUp");
-        const QByteArray utf16("\xFF\xFE" "H\0i\0\r\0\n\0!\0", 12);
+        const QByteArray utf16("\xFF\xFE"
+                               "H\0i\0\r\0\n\0!\0",
+                               12);
         QTest::newRow("UTF-16 with its mark") << utf16 << utf16 << false;
         QTest::newRow("a zero byte") << QByteArray("before\0after", 12) << QByteArray("before") << true;
         QTest::newRow("LF line breaks") << QByteArray("one\ntwo") << QByteArray("one\r\ntwo") << true;

@@ -59,9 +59,10 @@ struct PictureOnFailure {
     {
         if (!QTest::currentTestFailed())
             return;
-        const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
-        const QString path = QDir::temp().filePath(QStringLiteral("quillo-shells-%1%2.png")
-                                                       .arg(QTest::currentTestFunction(), row.isEmpty() ? "" : "-" + row));
+        const QString row =
+            QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("quillo-shells-%1%2.png").arg(QTest::currentTestFunction(), row.isEmpty() ? "" : "-" + row));
         if (display.screenshot(path))
             qInfo("the screen at the failure: %s", qPrintable(path));
     }
@@ -78,17 +79,16 @@ class ShellsTest : public desktop::TestCase {
     // The program's StatusNotifierItem: the bus name that serves it.
     static QString itemOf(const Display &display, qint64 pid)
     {
-        const QString listed = display.busCall({"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-                                                "org.freedesktop.DBus.Properties.Get",
-                                                "string:org.kde.StatusNotifierWatcher",
-                                                "string:RegisteredStatusNotifierItems"});
+        const QString listed = display.busCall(
+            {"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+             "string:org.kde.StatusNotifierWatcher", "string:RegisteredStatusNotifierItems"});
         static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
         for (auto it = quoted.globalMatch(listed); it.hasNext();) {
             // Plasma lists "name/path", GNOME's extension "name@path".
             const QString service = it.next().captured(1).section('/', 0, 0).section('@', 0, 0);
-            const QString owner = display.busCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                   "org.freedesktop.DBus.GetConnectionUnixProcessID",
-                                                   "string:" + service});
+            const QString owner =
+                display.busCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + service});
             if (owner.section("uint32", 1).trimmed().toLongLong() == pid)
                 return service;
         }
@@ -158,19 +158,26 @@ class ShellsTest : public desktop::TestCase {
     static QString offCentreBox(const Display &display, const QString &box)
     {
         QRect frame;
-        const bool centred = waitFor([&] {
-            // The client area and the frame's extents the window manager gives (left, right,
-            // top, bottom): KWin's frame window is not there at once.
-            const QStringList extents = display.property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
-            if (extents.size() != 4)
-                return false;
-            frame = display.geometry(box).marginsAdded(QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
-                                                                extents[1].trimmed().toInt(), extents[3].trimmed().toInt()));
-            return qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40;
-        }, 3000);
+        const bool centred = waitFor(
+            [&] {
+                // The client area and the frame's extents the window manager gives (left, right,
+                // top, bottom): KWin's frame window is not there at once.
+                const QStringList extents = display.property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+                if (extents.size() != 4)
+                    return false;
+                frame = display.geometry(box).marginsAdded(
+                    QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+                             extents[3].trimmed().toInt()));
+                return qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40;
+            },
+            3000);
         if (centred)
             return {};
-        return QString("the box's frame is at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        return QString("the box's frame is at %1,%2 %3x%4")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height());
     }
 
     // Types a time a few seconds ahead into the picker's hours, clicked first as a person
@@ -190,7 +197,8 @@ class ShellsTest : public desktop::TestCase {
         waitFor([&] { return !(icon = iconIn(display, shell)).isNull(); });
         switch (way) {
         case Restore::Activate:
-            display.busCall({"--dest=" + item, "/StatusNotifierItem", itemInterface + ".Activate", "int32:0", "int32:0"});
+            display.busCall(
+                {"--dest=" + item, "/StatusNotifierItem", itemInterface + ".Activate", "int32:0", "int32:0"});
             break;
         case Restore::Click:
             display.click(icon);
@@ -219,7 +227,8 @@ protected:
         for (const char *shell : {"kwin_x11", "plasmashell", "gnome-shell"})
             QVERIFY2(!QStandardPaths::findExecutable(shell).isEmpty(),
                      qPrintable(QString("%1 is missing (packages kwin-x11, plasma-desktop, gnome-shell, "
-                                        "gnome-shell-extension-appindicator)").arg(shell)));
+                                        "gnome-shell-extension-appindicator)")
+                                    .arg(shell)));
     }
 
 private slots:
@@ -271,7 +280,8 @@ private slots:
         QString item;
         QVERIFY2(waitFor([&] { return !(item = itemOf(display, quillo.pid())).isEmpty(); }, 10000),
                  "the icon is not in the panel's notification area");
-        QVERIFY2(waitFor([&] { return !iconIn(display, shell).isNull(); }, 10000), "the icon is not drawn in the panel");
+        QVERIFY2(waitFor([&] { return !iconIn(display, shell).isNull(); }, 10000),
+                 "the icon is not drawn in the panel");
 
         // Five reminders, each set with the program on the screen and waited for in the
         // notification area: the message comes on top, active, and stays.
@@ -291,7 +301,8 @@ private slots:
             QThread::msleep(2500); // time for the shell to push the message back, were it to
             QVERIFY2((fault = faultIn(display, quillo, true)).isEmpty(),
                      qPrintable(QString("firing %1, a moment later: %2").arg(firing).arg(fault)));
-            QVERIFY2(placeKept(display, main, place), qPrintable(QString("firing %1: %2").arg(firing).arg(where(display, main))));
+            QVERIFY2(placeKept(display, main, place),
+                     qPrintable(QString("firing %1: %2").arg(firing).arg(where(display, main))));
             // Read, then OK (the program's own timer shows it after five seconds) with Return,
             // and back to the notification area to wait for the next.
             QThread::msleep(3000);
@@ -310,14 +321,16 @@ private slots:
             const Restore way = ways.at(round % ways.size());
             display.activate(main);
             display.key("F2");
-            QVERIFY2(waitFor([&] { return !quillo.shows(main); }), qPrintable(QString("round %1: F2 did not hide").arg(round + 1)));
+            QVERIFY2(waitFor([&] { return !quillo.shows(main); }),
+                     qPrintable(QString("round %1: F2 did not hide").arg(round + 1)));
             QVERIFY2(waitFor([&] { return !display.clientList().contains(main); }),
                      qPrintable(QString("round %1: the shell did not let the window go").arg(round + 1)));
             restore(display, shell, item, way);
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), fault)));
             QThread::msleep(300); // time for a double-click's second click to hide it again
-            QVERIFY2(quillo.shows(main), qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
+            QVERIFY2(quillo.shows(main),
+                     qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
             QVERIFY2(placeKept(display, main, place),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), where(display, main))));
         }
@@ -331,8 +344,10 @@ private slots:
         // the window manager's list, not just minimised.
         if (shell == Shell::Plasma)
             QVERIFY2(waitFor([&] {
-                return display.visibleWindowsOf(quillo.pid()).isEmpty() && !display.clientList().contains(main);
-            }), "a minimise did not send the program to the notification area");
+                         return display.visibleWindowsOf(quillo.pid()).isEmpty()
+                                && !display.clientList().contains(main);
+                     }),
+                     "a minimise did not send the program to the notification area");
         else
             QThread::msleep(1500); // time for Mutter to refuse: nothing may change
         if (display.visibleWindowsOf(quillo.pid()).isEmpty())
@@ -355,12 +370,15 @@ private slots:
         const PictureOnFailure picture{display};
         Program quillo(display, " A message");
         QString box;
-        QVERIFY2(waitFor([&] {
-            for (const QString &id : display.visibleWindowsOf(quillo.pid()))
-                if (display.windowName(id) == "Quillo" && display.geometry(id).width() > 1)
-                    box = id;
-            return !box.isEmpty();
-        }, 15000), "no box");
+        QVERIFY2(waitFor(
+                     [&] {
+                         for (const QString &id : display.visibleWindowsOf(quillo.pid()))
+                             if (display.windowName(id) == "Quillo" && display.geometry(id).width() > 1)
+                                 box = id;
+                         return !box.isEmpty();
+                     },
+                     15000),
+                 "no box");
         const QString offCentre = offCentreBox(display, box);
         QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre));
         display.activate(box);

@@ -42,7 +42,7 @@ void collect(const QJsonObject &node, bool floating, QList<ManagedWindow> &found
 {
     if (node["window"].isDouble() || node["app_id"].isString()) {
         const QString owner = node["app_id"].isString() ? node["app_id"].toString()
-                                                         : node["window_properties"].toObject()["class"].toString();
+                                                        : node["window_properties"].toObject()["class"].toString();
         found << ManagedWindow{node["name"].toString(), owner, rectangle(node["rect"]), floating,
                                node["focused"].toBool()};
     }
@@ -100,8 +100,10 @@ class TilingTest : public desktop::TestCase {
         QStringList faults, shown;
         for (const ManagedWindow &window : managedWindows(display)) {
             const QString place = QStringLiteral("%1,%2 %3x%4")
-                                      .arg(window.place.x()).arg(window.place.y())
-                                      .arg(window.place.width()).arg(window.place.height());
+                                      .arg(window.place.x())
+                                      .arg(window.place.y())
+                                      .arg(window.place.width())
+                                      .arg(window.place.height());
             if (window.owner == userWindowClass && window.place != userPlace)
                 faults << "the user's window is now at " + place;
             if (!isQuillos(window))
@@ -159,12 +161,15 @@ private slots:
         // A window of the user's has the whole workspace, once the bar has taken its part.
         display.start("xmessage", {"A window of the user's"});
         QRect place, before;
-        QVERIFY2(waitFor([&] {
-            before = place;
-            place = userPlace(display);
-            QThread::msleep(300); // the same place a moment apart: the layout is done
-            return !place.isEmpty() && place == before;
-        }, 10000), "the user's window did not come");
+        QVERIFY2(waitFor(
+                     [&] {
+                         before = place;
+                         place = userPlace(display);
+                         QThread::msleep(300); // the same place a moment apart: the layout is done
+                         return !place.isEmpty() && place == before;
+                     },
+                     10000),
+                 "the user's window did not come");
 
         Program quillo(display, " Call the dentist", true, [&](QProcessEnvironment &env) {
             if (!platform.isEmpty())
@@ -192,16 +197,21 @@ private slots:
             QVERIFY2(waitFor([&] { return hidden(display); }), "F2 did not hide the program again");
         }
 
-        QVERIFY2(waitFor([&] { return (fault = faultIn(display, {"main", "message"}, place)).isEmpty(); }, 15000),
+        QVERIFY2(waitFor(
+                     [&] {
+                         return (fault = faultIn(display, {"main", "message"}, place)).isEmpty();
+                     },
+                     15000),
                  qPrintable("fired: " + fault));
         // The reminder has the keyboard, so that Return presses its OK once OK is there.
         QString focused;
         QVERIFY2(waitFor([&] {
-            for (const ManagedWindow &window : managedWindows(display))
-                if (window.focused)
-                    focused = window.name;
-            return formOf(focused) == "message";
-        }), qPrintable("fired: the keyboard is in " + focused));
+                     for (const ManagedWindow &window : managedWindows(display))
+                         if (window.focused)
+                             focused = window.name;
+                     return formOf(focused) == "message";
+                 }),
+                 qPrintable("fired: the keyboard is in " + focused));
         if (ownScreen) {
             for (const ManagedWindow &window : managedWindows(display))
                 if (isQuillos(window) && formOf(window.name) == "message") {

@@ -1,6 +1,6 @@
 // The About box: layout and texts, the mail link, the mock error and the fade.
-#include "formstest.h"
 #include "buildinfo.h"
+#include "formstest.h"
 
 #include <QScreen>
 
@@ -21,8 +21,8 @@ void doubleClick(QWidget *w)
 {
     const QPointF at = w->rect().center();
     const QPointF global = w->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(w, &event);
@@ -97,7 +97,8 @@ private slots:
         QVERIFY(okButton->isDefault());
         QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
         // Never more than one step per display frame.
-        QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->interval() >= int(1000 / QGuiApplication::primaryScreen()->refreshRate()));
+        QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->interval()
+                >= int(1000 / QGuiApplication::primaryScreen()->refreshRate()));
         for (QWidget *w : f->aboutBox()->findChildren<QWidget *>())
             QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     }
@@ -127,7 +128,8 @@ private slots:
     void mailLink()
     {
         whileShown(*f, [this] { click(child<QLabel>(f->aboutBox(), "contactLabel")); });
-        QCOMPARE(f->opener.paths(), QStringList{QString("mailto:") + QUILLO_CONTACT_EMAIL + "?Subject=QuilloApplicationQuestion"});
+        QCOMPARE(f->opener.paths(),
+                 QStringList{QString("mailto:") + QUILLO_CONTACT_EMAIL + "?Subject=QuilloApplicationQuestion"});
         QCOMPARE(f->opener.opened.first().owner, f->aboutBox());
     }
 
@@ -225,7 +227,10 @@ private slots:
     void placedCentredThenWhereItWas()
     {
         QPoint first;
-        whileShown(*f, [&] { first = f->aboutBox()->pos(); f->aboutBox()->move(first + QPoint(30, 40)); });
+        whileShown(*f, [&] {
+            first = f->aboutBox()->pos();
+            f->aboutBox()->move(first + QPoint(30, 40));
+        });
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY(qAbs(first.x() + 149 - screen.center().x()) <= 12);
         QPoint second;

@@ -30,7 +30,8 @@ public:
     }
     int count(const QObject *object, QAccessible::Event type) const
     {
-        return int(std::count(m_events.begin(), m_events.end(), std::pair<const QObject *, QAccessible::Event>(object, type)));
+        return int(
+            std::count(m_events.begin(), m_events.end(), std::pair<const QObject *, QAccessible::Event>(object, type)));
     }
     void clear() { m_events.clear(); }
 
@@ -84,16 +85,22 @@ private slots:
         auto *hideButton = child<QWidget>(f->mainWindow(), "hideButton");
         auto *aboutButton = child<QWidget>(f->mainWindow(), "helpButton");
         const QList<std::pair<QWidget *, QString>> named{
-            {exitButton, "Exit"}, {hideButton, "Hide"}, {aboutButton, "About"},
+            {exitButton, "Exit"},
+            {hideButton, "Hide"},
+            {aboutButton, "About"},
             {child<QWidget>(f->mainWindow(), "filesButton"), "File(s) For Run"},
             {child<QWidget>(f->mainWindow(), "timePicker"), "Reminder time"},
-            {child<QWidget>(f->mainWindow(), "messageEdit"), "Message"}, {child<QLabel>(f->aboutBox(), "programIcon"), "Quillo hourglass"},
-            {f->mainWindow(), "Quillo"}, {f->messageWindow(), "Quillo reminder"}, {f->aboutBox(), "About Quillo"},
+            {child<QWidget>(f->mainWindow(), "messageEdit"), "Message"},
+            {child<QLabel>(f->aboutBox(), "programIcon"), "Quillo hourglass"},
+            {f->mainWindow(), "Quillo"},
+            {f->messageWindow(), "Quillo reminder"},
+            {f->aboutBox(), "About Quillo"},
             {child<QPushButton>(f->messageWindow(), "okButton"), "OK"}};
         for (const auto &[widget, name] : named)
             QCOMPARE(accessible(widget, QAccessible::Name), name);
         // Every picture-only control says what it does.
-        for (QWidget *w : {exitButton, hideButton, aboutButton, static_cast<QWidget *>(child<QLabel>(f->aboutBox(), "programIcon"))})
+        for (QWidget *w :
+             {exitButton, hideButton, aboutButton, static_cast<QWidget *>(child<QLabel>(f->aboutBox(), "programIcon"))})
             QVERIFY2(!accessible(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
     }
 
@@ -121,8 +128,10 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(f->messageWindow())->role(), QAccessible::AlertMessage);
         QCOMPARE(QAccessible::queryAccessibleInterface(f->aboutBox())->role(), QAccessible::Dialog);
         // The panels of the main window and the About box are panels, not second, nameless frames.
-        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->mainWindow(), "panel"))->role(), QAccessible::Pane);
-        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->aboutBox(), "panel"))->role(), QAccessible::Pane);
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->mainWindow(), "panel"))->role(),
+                 QAccessible::Pane);
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->aboutBox(), "panel"))->role(),
+                 QAccessible::Pane);
     }
 
     void messageTextIsReadable()
@@ -130,7 +139,8 @@ private slots:
         f->start("Call the dentist\r\nat nine");
         child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f->tickAt(QTime(9, 0, 0));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child<QPlainTextEdit>(f->messageWindow(), "messageView"));
+        QAccessibleInterface *iface =
+            QAccessible::queryAccessibleInterface(child<QPlainTextEdit>(f->messageWindow(), "messageView"));
         QVERIFY(iface && iface->textInterface());
         const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());
         QVERIFY2(text.contains("Call the dentist") && text.contains("at nine"), qPrintable(text));
@@ -143,13 +153,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QString>("spoken");
-        QTest::newRow("a short message is said whole") << QByteArray("Call the dentist\r\nat nine")
-                                                      << QString("Call the dentist\nat nine");
+        QTest::newRow("a short message is said whole")
+            << QByteArray("Call the dentist\r\nat nine") << QString("Call the dentist\nat nine");
         QTest::newRow("empty lines are not said") << QByteArray("\r\nTea\r\n\r\n") << QString("Tea");
         QByteArray many;
         for (int i = 1; i <= 100000; ++i)
             many += "line " + QByteArray::number(i) + "\r\n";
-        QTest::newRow("a long message: its first lines") << many << QString("line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8");
+        QTest::newRow("a long message: its first lines")
+            << many << QString("line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8");
         QTest::newRow("one very long line: its beginning") << QByteArray(100000, 'a') << QString(600, 'a');
     }
     void firingAnnouncesTheMessage()

@@ -18,7 +18,10 @@ namespace {
 // Every character as it stands (plain text would turn no-break spaces into blanks).
 QString shownText(const Fixture &f)
 {
-    return child<QPlainTextEdit>(f.messageWindow(), "messageView")->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return child<QPlainTextEdit>(f.messageWindow(), "messageView")
+        ->document()
+        ->toRawText()
+        .replace(QChar::ParagraphSeparator, u'\n');
 }
 void setEditor(const Fixture &f, const QString &text)
 {
@@ -154,8 +157,9 @@ private slots:
         QTest::newRow("clock set forward past midnight to a midnight reminder")
             << QTime(0, 0, 0) << QStringList{"05 23:59:58.500", "06 00:00:03.000", "06 00:00:03.995"} << ".x.";
         QTest::newRow("clock set back over it fires again")
-            << ten << QStringList{"05 10:00:00.200", "05 10:00:01.195", "05 09:59:58.000", "05 09:59:58.995",
-                                  "05 09:59:59.990", "05 10:00:00.985"} << "x....x";
+            << ten << QStringList{"05 10:00:00.200", "05 10:00:01.195", "05 09:59:58.000",
+                                  "05 09:59:58.995", "05 09:59:59.990", "05 10:00:00.985"}
+            << "x....x";
         QTest::newRow("stalled before it fires nothing early")
             << ten << QStringList{"05 09:59:50.000", "05 09:59:55.000", "05 09:59:59.500", "05 10:00:00.495"} << "...x";
         QTest::newRow("two ticks in the set second fire twice")
@@ -190,14 +194,16 @@ private slots:
         QTest::addColumn<QStringList>("firings"); // local time and offset from UTC in hours
         auto utc = [](const char *text) { return QDateTime::fromString(text, Qt::ISODate); };
         QTest::newRow("spring forward over 02:30, a time that never comes")
-            << QTime(2, 30, 0) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z") << QStringList{"03:00:00 +2"};
+            << QTime(2, 30, 0) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z")
+            << QStringList{"03:00:00 +2"};
         QTest::newRow("spring forward, 03:00:05 comes as usual")
-            << QTime(3, 0, 5) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z") << QStringList{"03:00:05 +2"};
+            << QTime(3, 0, 5) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z")
+            << QStringList{"03:00:05 +2"};
         QTest::newRow("fall back, 02:30 comes twice")
             << QTime(2, 30, 0) << utc("2024-10-27T00:29:55Z") << utc("2024-10-27T01:30:10Z")
             << QStringList{"02:30:00 +2", "02:30:00 +1"};
-        QTest::newRow("fall back, 03:00:05 comes once")
-            << QTime(3, 0, 5) << utc("2024-10-27T00:59:55Z") << utc("2024-10-27T02:00:10Z") << QStringList{"03:00:05 +1"};
+        QTest::newRow("fall back, 03:00:05 comes once") << QTime(3, 0, 5) << utc("2024-10-27T00:59:55Z")
+                                                        << utc("2024-10-27T02:00:10Z") << QStringList{"03:00:05 +1"};
     }
     void daylightSaving()
     {
@@ -213,7 +219,10 @@ private slots:
         QStringList fired;
         QDateTime reading;
         connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, [&] {
-            fired << reading.toString("HH:mm:ss") + QString(" %1%2").arg(reading.offsetFromUtc() < 0 ? '-' : '+').arg(qAbs(reading.offsetFromUtc()) / 3600);
+            fired << reading.toString("HH:mm:ss")
+                         + QString(" %1%2")
+                               .arg(reading.offsetFromUtc() < 0 ? '-' : '+')
+                               .arg(qAbs(reading.offsetFromUtc()) / 3600);
         });
         for (QDateTime instant = from; instant < to; instant = instant.addMSecs(995)) {
             reading = instant.toTimeZone(berlin);
@@ -227,9 +236,11 @@ private slots:
     {
         f->start("order");
         QStringList steps;
-        connect(&Fixture::app(), &quillo::platform::Application::restored, f->mainWindow(), [&] { steps << "restored"; });
+        connect(&Fixture::app(), &quillo::platform::Application::restored, f->mainWindow(),
+                [&] { steps << "restored"; });
         connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, [&] {
-            steps << QString("run, window %1 with \"%2\"").arg(f->messageWindow()->isVisible() ? "shown" : "hidden", shownText(*f));
+            steps << QString("run, window %1 with \"%2\"")
+                         .arg(f->messageWindow()->isVisible() ? "shown" : "hidden", shownText(*f));
         });
         setTime(*f, QTime(8, 0, 0));
         f->mainWindow()->hideToTray();
@@ -257,13 +268,17 @@ private slots:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("lines") << "one\ntwo" << "one\ntwo";
-        QTest::newRow("final break not a line") << "one\n" << "one";
-        QTest::newRow("two final breaks") << "one\n\n" << "one\n";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("lines") << "one\ntwo"
+                               << "one\ntwo";
+        QTest::newRow("final break not a line") << "one\n"
+                                                << "one";
+        QTest::newRow("two final breaks") << "one\n\n"
+                                          << "one\n";
         const QString euro = QString::fromUtf8("€");
-        QTest::newRow("5000-byte line of euros") << QString("ab") + euro.repeated(1666) + "\nnext"
-                                                 << QString("ab") + euro.repeated(1364) + "\nnext";
+        QTest::newRow("5000-byte line of euros")
+            << QString("ab") + euro.repeated(1666) + "\nnext" << QString("ab") + euro.repeated(1364) + "\nnext";
         QTest::newRow("no-break space kept") << QString::fromUtf8("a\u00a0b") << QString::fromUtf8("a\u00a0b");
     }
     void whatTheWindowShows()
@@ -358,7 +373,8 @@ private slots:
         f->tickAt(QTime(6, 0, 0));
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize desktop = screen->virtualGeometry().size();
-        QCOMPARE(f->messageWindow()->pos(), QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
+        QCOMPARE(f->messageWindow()->pos(),
+                 QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
         child<QPushButton>(f->messageWindow(), "okButton")->show();
         child<QPushButton>(f->messageWindow(), "okButton")->click();
         f->messageWindow()->move(10, 20);

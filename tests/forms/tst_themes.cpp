@@ -57,7 +57,8 @@ void checkReadable(const Fixture &f)
     QCOMPARE(mail->palette().color(QPalette::WindowText), blue);
     QVERIFY2(contrast(blue, groundOf(mail)) >= 4.5, qPrintable(groundOf(mail).name()));
     f.aboutBox()->unhighlightContact();
-    for (QLabel *label : {child<QLabel>(f.aboutBox(), "productNameLabel"), child<QLabel>(f.aboutBox(), "versionLabel"), child<QLabel>(f.aboutBox(), "copyrightLabel")})
+    for (QLabel *label : {child<QLabel>(f.aboutBox(), "productNameLabel"), child<QLabel>(f.aboutBox(), "versionLabel"),
+                          child<QLabel>(f.aboutBox(), "copyrightLabel")})
         QVERIFY(contrast(label->palette().color(QPalette::WindowText), groundOf(label)) >= 4.5);
 
     // The main window's picker has the button face too, under the desktop's text colour.
@@ -76,8 +77,8 @@ void checkButtonPictures(const Fixture &f)
     for (const auto &[button, picture] : {std::pair{"exitButton", "exit"}, std::pair{"hideButton", "hide"}}) {
         const QIcon icon = child<QToolButton>(f.mainWindow(), button)->icon();
         for (int ratio : {1, 2}) {
-            const QImage drawn = pictures::drawing(
-                QStringLiteral(":/pictures/%1%2.xpm").arg(picture, ratio == 2 ? "@2x" : ""));
+            const QImage drawn =
+                pictures::drawing(QStringLiteral(":/pictures/%1%2.xpm").arg(picture, ratio == 2 ? "@2x" : ""));
             const QImage shown = icon.pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(shown.size(), drawn.size());
             int rim = 0;

@@ -2,13 +2,13 @@
 // Stand-ins for the outside world, and a fixture that starts the program's windows the
 // way the program does, in a folder of its own.
 #include "aboutbox.h"
-#include "mainwindow.h"
-#include "messagewindow.h"
 #include "application.h"
 #include "clock.h"
 #include "error.h"
 #include "filedialog.h"
+#include "mainwindow.h"
 #include "messagebox.h"
+#include "messagewindow.h"
 #include "opener.h"
 #include "startup.h"
 #include "trayfactory.h"
@@ -17,8 +17,8 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <deque>
@@ -62,8 +62,16 @@ struct Tray : quillo::platform::TrayIcon {
     bool visible = false;
     int iconChanges = 0;
     explicit Tray(QObject *parent) : TrayIcon(parent) { last = this; }
-    ~Tray() override { if (last == this) last = nullptr; }
-    void setIcon(const QIcon &i) override { icon = i; ++iconChanges; }
+    ~Tray() override
+    {
+        if (last == this)
+            last = nullptr;
+    }
+    void setIcon(const QIcon &i) override
+    {
+        icon = i;
+        ++iconChanges;
+    }
     void show() override
     {
         if (!available)
