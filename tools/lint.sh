@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# clang-tidy (configured in .clang-tidy), cppcheck and include-what-you-use over the
-# program's own sources; the Windows sources too when the cross-built Qt is in its cache.
+# clang-format's style check, clang-tidy (configured in .clang-tidy), cppcheck and
+# include-what-you-use over the program's own sources; the Windows sources too when the
+# cross-built Qt is in its cache.
 # Usage: tools/lint.sh BUILD_DIR   (a configured build with compile_commands.json)
 #   IWYU_VERBOSE=1  also show what include-what-you-use would add, and its full lists
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
+# The house style (.clang-format; `make format` applies it).
+echo "clang-format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # The platform layer as the Linux build compiles it: its own system's folder, not Windows'.
 sources=(core/*.cpp platform/*.cpp platform/unix/*.cpp platform/x11/*.cpp widgets/*.cpp forms/*.cpp app/main.cpp app/icons.cpp)
 echo "clang-tidy: ${#sources[@]} files"
