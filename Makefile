@@ -34,7 +34,7 @@ TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xa
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint bench package windows test-windows deps-build deps-test clean
+.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint format bench package windows test-windows deps-build deps-test clean
 
 all: build
 
@@ -62,8 +62,9 @@ deps-test: deps-build
 print-packages:
 	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES)
 
+# The builds are CMake's presets (CMakePresets.json), in the folders named here.
 configure: deps-build
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --preset default -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -77,15 +78,13 @@ run: build-program
 	./$(BUILD_DIR)/quillo
 
 test: deps-test build
-	cd $(BUILD_DIR) && ctest --output-on-failure
+	ctest --preset default --test-dir $(BUILD_DIR)
 
 # The logic and window tests built with the address and undefined-behaviour sanitizers.
 test-asan: deps-test
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --preset asan -B $(ASAN_DIR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -L 'core|forms'
+	ctest --preset asan --test-dir $(ASAN_DIR)
 
 # The real program under valgrind on the desktop: started, hidden and shown, closed with
 # F4 and with the tray's Exit, with no memory errors and no definite leaks.
@@ -95,10 +94,16 @@ test-valgrind: deps-test build
 	  $(BUILD_DIR)/tests/tst_desktop startsCentredWithOneTaskbarEntry hideIntoTheTrayAndBack \
 	  exitKeySavesAndEnds trayExitEndsWithoutSaving
 
-# clang-tidy with .clang-tidy, and cppcheck, over the program's own sources.
+# clang-tidy with .clang-tidy, cppcheck and include-what-you-use over the program's own
+# sources (the Windows ones too when the cross-built Qt is cached).
 lint: deps-test build
-	$(call ensure_packages,clang-tidy cppcheck)
+	$(call ensure_packages,clang-tidy clang-format cppcheck iwyu ninja-build)
 	tools/lint.sh $(BUILD_DIR)
+
+# The house style (.clang-format) applied to every C++ file of ours; `make lint` checks it.
+format:
+	$(call ensure_packages,clang-format)
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 # `make test` on a new machine: a minimal Debian 12 root with only make and git, holding a
 # clean clone of the current commit (tools/test-fresh.sh; needs root).
@@ -116,7 +121,7 @@ package: build
 # PEERS: see the script). `make bench QUICK=1` is the short form, a few minutes.
 BENCH_DIR ?= build-bench
 bench: deps-test
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --preset bench -B $(BENCH_DIR)
 	cmake --build $(BENCH_DIR) --target quillo bench_reference bench_forms -j $(JOBS)
 	cd $(BENCH_DIR) && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ./bench_forms
 	bench/desktop.sh $(BENCH_DIR)
@@ -131,5 +136,6 @@ windows: deps-build
 test-windows: deps-test build
 	tools/windows/test.sh
 
+# Every build folder: the program's, the sanitized one, the benchmarks' and the Windows bundle.
 clean:
-	rm -rf $(BUILD_DIR) build-windows
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) build-windows

@@ -2,6 +2,8 @@
 #include "native.h"
 #include "startup.h"
 
+#include <memory>
+
 int main(int argc, char **argv)
 {
     quillo::platform::native::tuneAllocator();

@@ -3,8 +3,7 @@
 #include "formstest.h"
 #include "messagefile.h"
 #include "messagelines.h"
-#include "plaintext.h"
-#include "ui_messagewindow.h"
+#include "wholetext.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,9 +45,11 @@ private slots:
     void timeText()
     {
         const quillo::TimeSettings settings = quillo::timeSettingsFromLocale(QLocale("en_US"));
-        const double value = quillo::toDateTimeValue(QTime(13, 4, 5));
+        const double value = quillo::dayFraction(QTime(13, 4, 5));
         QString text;
-        QBENCHMARK { text = quillo::timeToStr(value, settings); }
+        QBENCHMARK {
+            text = quillo::formatTime(value, settings);
+        }
         QCOMPARE(text, QString("1:04:05 PM"));
     }
 
@@ -58,7 +59,9 @@ private slots:
         f.start("x");
         child<QTimer>(f.mainWindow(), "clock")->stop();
         f.clock.now = QTime(9, 0, 0);
-        QBENCHMARK { f.mainWindow()->onClockTick(); }
+        QBENCHMARK {
+            f.mainWindow()->onClockTick();
+        }
         QVERIFY(!f.messageWindow()->isVisible());
     }
 
@@ -81,10 +84,13 @@ private slots:
         Fixture f;
         f.start("x");
         child<QTimer>(f.mainWindow(), "clock")->stop();
-        child<QPlainTextEdit>(f.mainWindow(), "messageEdit")->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
+        child<QPlainTextEdit>(f.mainWindow(), "messageEdit")
+            ->setPlainText(QString(99, u'x').append(u'\n').repeated(100'000));
         child<QTimeEdit>(f.mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f.clock.now = QTime(9, 0, 0);
-        QBENCHMARK_ONCE { f.mainWindow()->onClockTick(); }
+        QBENCHMARK_ONCE {
+            f.mainWindow()->onClockTick();
+        }
     }
 
     // What start-up does with a 10 MB message: read, decode and show it in the editor.
@@ -93,7 +99,9 @@ private slots:
         Fixture f;
         f.start(tenMegabytes());
         child<QTimer>(f.mainWindow(), "clock")->stop();
-        QBENCHMARK_ONCE { f.mainWindow()->loadMessage(); }
+        QBENCHMARK_ONCE {
+            f.mainWindow()->loadMessage();
+        }
         QVERIFY(f.mainWindow()->messageText().size() > 9'000'000);
     }
 
@@ -103,7 +111,9 @@ private slots:
         Fixture f;
         f.start(tenMegabytes());
         child<QTimer>(f.mainWindow(), "clock")->stop();
-        QBENCHMARK_ONCE { f.mainWindow()->saveMessage(); }
+        QBENCHMARK_ONCE {
+            f.mainWindow()->saveMessage();
+        }
         QCOMPARE(f.readFile("default.msg"), tenMegabytes());
     }
 
@@ -137,7 +147,7 @@ private slots:
         QString text = line.repeated(totalBytes / lineBytes);
         QElapsedTimer shown;
         shown.start();
-        quillo::platform::setWholeText(memo, std::move(text));
+        quillo::widgets::setWholeText(memo, std::move(text));
         QVERIFY(QTest::qWaitForWindowExposed(f.mainWindow()));
         QCoreApplication::processEvents();
         const qint64 showMs = shown.elapsed();
@@ -159,16 +169,17 @@ private slots:
         QCoreApplication::processEvents();
         const qint64 fireMs = fired.elapsed();
         // The message window shows its first screenful at once and takes the rest after.
-        const QTextDocument *shownText = f.messageWindow()->form()->messageView->document();
+        const QTextDocument *shownText = child<QPlainTextEdit>(f.messageWindow(), "messageView")->document();
         while (shownText->characterCount() - 1 < shownSize)
             QCoreApplication::processEvents();
         const qint64 allInMs = fired.elapsed();
         const QByteArray peak = statusLine("VmHWM:"), whileShown = statusLine("VmRSS:");
-        f.messageWindow()->form()->okButton->show();
-        f.messageWindow()->form()->okButton->click();
+        child<QPushButton>(f.messageWindow(), "okButton")->show();
+        child<QPushButton>(f.messageWindow(), "okButton")->click();
         qInfo("shown after %lld ms, a key at the end %lld ms, a firing %lld ms (all of the text in after %lld ms), "
               "peak memory %s, %s while the reminder is up, %s after its OK",
-              showMs, keyMs, fireMs, allInMs, peak.constData(), whileShown.constData(), statusLine("VmRSS:").constData());
+              showMs, keyMs, fireMs, allInMs, peak.constData(), whileShown.constData(),
+              statusLine("VmRSS:").constData());
     }
 
     void messageFileTenMegabytes()

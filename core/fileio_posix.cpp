@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillo::fileio {
 
@@ -25,11 +29,9 @@ mode_t modeOf(QFileDevice::Permissions permissions)
 {
     mode_t mode = 0;
     const std::pair<QFileDevice::Permission, mode_t> bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR},
-        {QFileDevice::ExeOwner, S_IXUSR},  {QFileDevice::ReadGroup, S_IRGRP},
-        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
-        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH},
-        {QFileDevice::ExeOther, S_IXOTH},
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
     };
     for (const auto &[permission, bit] : bits) {
         if (permissions & permission)
@@ -91,13 +93,12 @@ Planted plantedByOthers(const QString &path)
 {
     struct stat st = {}, folder = {};
     if (::lstat(nativeName(path).constData(), &st) != 0
-        || ::stat(nativeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0
-        || !(folder.st_mode & S_ISVTX))
+        || ::stat(nativeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0 || !(folder.st_mode & S_ISVTX))
         return Planted::No;
     const uid_t me = ::geteuid();
     if (S_ISLNK(st.st_mode))
         return (folder.st_mode & S_IWOTH) && st.st_uid != me && st.st_uid != folder.st_uid ? Planted::OthersLink
-                                                                                            : Planted::No;
+                                                                                           : Planted::No;
     // In a sticky folder only the file's owner and the folder's may rename or remove it.
     return st.st_uid != me && folder.st_uid != me ? Planted::OthersFile : Planted::No;
 }
@@ -114,8 +115,7 @@ Opened openRegular(const QString &path, QFile &file, qint64 &size, Links links)
     if (fd < 0)
         return errno == ENOENT ? Opened::Missing : Opened::Refused;
     struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || (links == Links::Refuse && st.st_uid != ::geteuid())
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (links == Links::Refuse && st.st_uid != ::geteuid())
         || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return Opened::Refused;
@@ -131,8 +131,8 @@ template <typename Write>
 bool replaceWith(const QString &path, QFileDevice::Permissions permissions, Write write)
 {
     const QFileInfo info(path);
-    QByteArray temporary = nativeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                      + QStringLiteral(".XXXXXX"));
+    QByteArray temporary =
+        nativeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -175,8 +175,8 @@ bool overwriteInPlace(const QString &path, const QByteArray &bytes)
     if (fd < 0)
         return false;
     struct stat st = {};
-    bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0
-                   && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && writeAll(fd, bytes)
+                   && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     return written;
 }
@@ -243,8 +243,7 @@ bool makePrivateFolder(const QString &folder)
 
 QStringList filesIn(const QString &folder, const QString &prefix, const QString &suffix)
 {
-    return QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files | QDir::System | QDir::Hidden,
-                                  QDir::Name);
+    return QDir(folder).entryList({prefix + u'*' + suffix}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
 }
 
 std::unique_ptr<Lock> lockForSaving(const QString &lockName, int waitMs, const std::function<void()> &whileWaiting)

@@ -16,14 +16,14 @@ QPoint helpMenuPoint(QPoint frameTopLeft, int exitButtonLeft, int aboutButtonTop
 
 QPoint desktopCentre(QSize desktop, QSize window, QPoint primaryOrigin)
 {
-    return primaryOrigin + QPoint(std::max(0, (desktop.width() - window.width()) / 2),
-                                  std::max(0, (desktop.height() - window.height()) / 2));
+    return primaryOrigin
+           + QPoint(std::max(0, (desktop.width() - window.width()) / 2),
+                    std::max(0, (desktop.height() - window.height()) / 2));
 }
 
 QPoint screenCentre(const QRect &screen, QSize frame)
 {
-    return {screen.x() + (screen.width() - frame.width()) / 2,
-            screen.y() + (screen.height() - frame.height()) / 2};
+    return {screen.x() + (screen.width() - frame.width()) / 2, screen.y() + (screen.height() - frame.height()) / 2};
 }
 
 QPoint keptInside(QPoint place, QSize frame, const QRect &area)
@@ -50,8 +50,8 @@ qreal fittingScale(qreal wanted, QSize window, QSize available)
 {
     if (window.isEmpty() || available.isEmpty())
         return wanted;
-    const qreal largest = std::min(qreal(available.width()) / window.width(),
-                                   qreal(available.height()) / window.height());
+    const qreal largest =
+        std::min(qreal(available.width()) / window.width(), qreal(available.height()) / window.height());
     if (wanted <= largest)
         return wanted;
     return std::max(std::min(wanted, qreal(1)), std::floor(largest * 8) / 8);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace quillo {
 
@@ -190,8 +191,8 @@ MessageText decodeMessage(const QByteArray &bytes, TextEncoding plain)
             text = QString::fromLatin1(view);
         } else if (isUtf8(view)) {
             // The byte-order mark stays a character of the text, so it is written back.
-            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
-                                                               | QStringConverter::Flag::Stateless);
+            QStringDecoder decoder(QStringConverter::Utf8,
+                                   QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
             text = decoder.decode(view);
             encoding = TextEncoding::Utf8;
         } else {
@@ -214,8 +215,7 @@ QByteArray encodeMessage(const QString &text, TextEncoding encoding)
     if (const Wide *wide = wideFor(encoding)) {
         QString withBreaks = text;
         withBreaks.replace(u'\n', QStringLiteral("\r\n"));
-        QStringEncoder encoder(wide->converter, QStringConverter::Flag::WriteBom
-                                                    | QStringConverter::Flag::Stateless);
+        QStringEncoder encoder(wide->converter, QStringConverter::Flag::WriteBom | QStringConverter::Flag::Stateless);
         return encoder.encode(withBreaks);
     }
     QByteArray out;

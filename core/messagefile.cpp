@@ -4,7 +4,6 @@
 #include "messagecodec.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 

@@ -1,5 +1,6 @@
 #include "messagelines.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 namespace quillo {

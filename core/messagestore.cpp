@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quillo {
@@ -132,8 +133,7 @@ void MessageStore::confirmShown(const QString &shown)
     m_shownFromFile.reset();
 }
 
-void MessageStore::takeRecovery(const ReadResult &file, std::optional<MessageText> &shown,
-                                MessageSource &source)
+void MessageStore::takeRecovery(const ReadResult &file, std::optional<MessageText> &shown, MessageSource &source)
 {
     const QString recovery = recoveryFileFor(m_name);
     if (recovery.isEmpty())
@@ -172,7 +172,8 @@ void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource 
         return;
     std::vector<Abandoned> abandoned;
     for (const QString &folder : journalFolders()) {
-        const QString prefix = QFileInfo(stateFileIn(folder, m_name, QStringLiteral("journal-"), QStringLiteral("-"))).fileName();
+        const QString prefix =
+            QFileInfo(stateFileIn(folder, m_name, QStringLiteral("journal-"), QStringLiteral("-"))).fileName();
         for (const QString &name : fileio::filesIn(folder, prefix, QStringLiteral(".msg"))) {
             const QString path = folder + u'/' + name;
             auto lock = fileio::tryLockFile(lockNameOf(path));
@@ -341,9 +342,11 @@ bool MessageStore::writeJournal(const QString &text)
         }
         const QString stateFolder = fileio::stateFolder();
         if (m_journalFolder != stateFolder && !std::exchange(m_toldWhereJournalIs, true)) {
-            const QString why = stateFolder.isEmpty() ? QStringLiteral("there is no state folder (HOME is not set)")
-                                                      : QStringLiteral("the state folder %1 cannot be used").arg(stateFolder);
-            qWarning("quillo: typed text is kept in %s until it is saved: %s", qPrintable(m_journalFolder), qPrintable(why));
+            const QString why = stateFolder.isEmpty()
+                                    ? QStringLiteral("there is no state folder (HOME is not set)")
+                                    : QStringLiteral("the state folder %1 cannot be used").arg(stateFolder);
+            qWarning("quillo: typed text is kept in %s until it is saved: %s", qPrintable(m_journalFolder),
+                     qPrintable(why));
         }
         return true;
     }

@@ -11,7 +11,9 @@
 
 namespace quillo {
 
-namespace fileio { class Lock; }
+namespace fileio {
+class Lock;
+}
 
 // Where the text shown at start came from.
 enum class MessageSource {
@@ -95,10 +97,10 @@ private:
 
     QString m_name;
     TextEncoding m_encoding;
-    std::optional<QByteArray> m_seen; // digest of bytes this copy could show exactly
+    std::optional<QByteArray> m_seen;      // digest of bytes this copy could show exactly
     std::optional<size_t> m_shownFromFile; // hash of the file's text load() gave, until confirmed
     bool m_unread = false;
-    std::optional<QString> m_placeholder; // shown in place of a file that could not be read
+    std::optional<QString> m_placeholder;        // shown in place of a file that could not be read
     std::unique_ptr<fileio::Lock> m_journalLock; // this copy is alive while it holds it
     QString m_journalFolder;                     // where this copy's journal is kept
     bool m_toldWhereJournalIs = false;

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace quillo {
 
 OpenQueue::OpenQueue(Launcher launcher, int places, int holdMs, QObject *parent)

@@ -14,10 +14,9 @@ qint64 wallSeconds(const WallClock &reading)
 
 bool setSecondSkipped(const WallClock &previous, const WallClock &now, int setSecond)
 {
-    if (!previous.date.isValid() || !previous.time.isValid() || !now.date.isValid()
-        || !now.time.isValid())
+    if (!previous.date.isValid() || !previous.time.isValid() || !now.date.isValid() || !now.time.isValid())
         return false;
-    const qint64 first = wallSeconds(previous) + 1; // first second no tick saw
+    const qint64 first = wallSeconds(previous) + 1;  // first second no tick saw
     const qint64 skipped = wallSeconds(now) - first; // seconds between the two ticks
     if (skipped <= 0)
         return false;
@@ -27,17 +26,16 @@ bool setSecondSkipped(const WallClock &previous, const WallClock &now, int setSe
     return fromFirst < skipped;
 }
 
-ReminderTrigger::Tick ReminderTrigger::tick(const WallClock &reading, QTime setTime,
-                                            const TimeSettings &settings)
+ReminderTrigger::Tick ReminderTrigger::tick(const WallClock &reading, QTime setTime, const TimeSettings &settings)
 {
     Tick tick;
-    tick.clockText = timeToStr(toDateTimeValue(reading.time), settings);
-    const double set = toDateTimeValue(setTime);
+    tick.clockText = formatTime(dayFraction(reading.time), settings);
+    const double set = dayFraction(setTime);
     const bool passedOver = setSecondSkipped(m_previous, reading, int(timeOfDayMsecs(set) / 1000));
     m_previous = reading;
     // Compared as texts, to the second, on purpose: the 995 ms ticks now and then put two
     // ticks into the set second, and then the reminder fires twice.
-    tick.fires = tick.clockText == timeToStr(set, settings) || passedOver;
+    tick.fires = tick.clockText == formatTime(set, settings) || passedOver;
     return tick;
 }
 

@@ -67,8 +67,8 @@ int timeFieldValue(QTime time, TimeField field, const TimeSettings &settings)
 
 QList<TextSpan> timeFieldSpans(QTime time, const TimeSettings &settings)
 {
-    // Built the way timeToStr lays the text out, field by field.
-    const QString text = timeToStr(toDateTimeValue(time), settings);
+    // Built the way formatTime lays the text out, field by field.
+    const QString text = formatTime(dayFraction(time), settings);
     const QString designator = isAfternoon(time) ? settings.pmText : settings.amText;
     const int designatorLength = int(designator.size());
     const int separatorLength = int(settings.separator.size());
@@ -230,8 +230,8 @@ std::optional<QTime> TimeEntry::typeText(const QString &text, QTime time)
 std::optional<QTime> TimeEntry::paste(const QString &text, QTime time)
 {
     const QString trimmed = text.trimmed();
-    constexpr unsigned wholeTime = 1U << unsigned(TimeField::Hour) | 1U << unsigned(TimeField::Minute)
-        | 1U << unsigned(TimeField::Second);
+    constexpr unsigned wholeTime =
+        1U << unsigned(TimeField::Hour) | 1U << unsigned(TimeField::Minute) | 1U << unsigned(TimeField::Second);
     // A copied time put back with the caret in, say, the minutes must not start there.
     TimeEntry fromFirst = *this;
     fromFirst.selectField(0);

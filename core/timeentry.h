@@ -35,7 +35,7 @@ struct TextSpan {
     bool operator==(const TextSpan &) const = default;
 };
 
-// The place of each field, in timeFields() order, in the time's text as timeToStr shows it.
+// The place of each field, in timeFields() order, in the time's text as formatTime shows it.
 QList<TextSpan> timeFieldSpans(QTime time, const TimeSettings &settings);
 
 // The field a caret position in that text belongs to: the first field that ends at or
@@ -106,9 +106,9 @@ private:
     TimeSettings m_settings;
     QList<TimeField> m_fields;
     int m_field = 0;
-    int m_pending = -1;        // the first digit typed into the current field, if any
-    QTime m_before;            // the time before that digit, for erase()
-    bool m_movedOn = false;    // the last key filled a field, which moved on by itself
+    int m_pending = -1;         // the first digit typed into the current field, if any
+    QTime m_before;             // the time before that digit, for erase()
+    bool m_movedOn = false;     // the last key filled a field, which moved on by itself
     unsigned m_digitFields = 0; // the fields (a bit per TimeField) typeText's digits went into
 };
 

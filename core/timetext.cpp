@@ -104,7 +104,7 @@ QString timeEditFormat(const TimeSettings &s)
     return format;
 }
 
-double toDateTimeValue(QTime time)
+double dayFraction(QTime time)
 {
     return double(time.msecsSinceStartOfDay()) / double(msecsPerDay);
 }
@@ -119,7 +119,7 @@ qint64 timeOfDayMsecs(double dateTime)
     return msecs;
 }
 
-QString timeToStr(double dateTime, const TimeSettings &s)
+QString formatTime(double dateTime, const TimeSettings &s)
 {
     const qint64 msecs = timeOfDayMsecs(dateTime);
     const int hour = int(msecs / 3'600'000);

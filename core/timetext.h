@@ -25,7 +25,8 @@ TimeSettings timeSettingsFromLocale(const QLocale &locale);
 QString timeEditFormat(const TimeSettings &settings);
 
 // A date-time value counts days since 30 December 1899; its fraction is the time of day.
-double toDateTimeValue(QTime time);
+// The time as such a fraction of a day.
+double dayFraction(QTime time);
 
 // Milliseconds since midnight of a date-time value: scaled to milliseconds, rounded to
 // nearest with ties to even, taken modulo one day.
@@ -35,6 +36,6 @@ qint64 timeOfDayMsecs(double dateTime);
 // the designator before ("AMPM h") or after ("h AMPM") for a 12-hour clock, the hour
 // with or without a leading zero, then minutes and seconds, each after the locale's
 // separator; milliseconds dropped.
-QString timeToStr(double dateTime, const TimeSettings &settings);
+QString formatTime(double dateTime, const TimeSettings &settings);
 
 } // namespace quillo

@@ -4,30 +4,28 @@
 #include "buildinfo.h"
 #include "colours.h"
 #include "errorbox.h"
+#include "fade.h"
 #include "firstshow.h"
 #include "fonts.h"
-#include "xpmpictures.h"
-#include "geometry.h"
-#include "placement.h"
 #include "messagebox.h"
 #include "opener.h"
+#include "xpmpictures.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
 
-#include <algorithm>
-#include <cmath>
-
 namespace platform = quillo::platform;
+namespace widgets = quillo::widgets;
+
+namespace quillo {
 
 AboutBox::AboutBox(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::AboutBox>())
 {
-    setFont(platform::dialogFont());
+    setFont(widgets::dialogFont());
     ui->setupUi(this);
     setFixedSize(298, 213);
     setSizeGripEnabled(false);
@@ -36,15 +34,15 @@ AboutBox::AboutBox(QWidget *owner)
     setWindowModality(Qt::WindowModal);
     quillo::centreOnFirstShow(this, quillo::Centring::FrameOnScreen);
 
-    ui->programIcon->setPixmap(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/programicon.xpm"))));
+    ui->programIcon->setPixmap(QPixmap::fromImage(widgets::picture(u"programicon")));
     ui->versionLabel->setText(QStringLiteral("Version: " QUILLO_PRODUCT_VERSION));
     ui->copyrightLabel->setText(QStringLiteral(QUILLO_COPYRIGHT));
     ui->copyrightLabel->adjustSize();
     ui->contactLabel->setText(QStringLiteral("E-mail: ") + QStringLiteral(QUILLO_CONTACT_EMAIL));
-    QFont link = platform::dialogFont();
+    QFont link = widgets::dialogFont();
     link.setUnderline(true);
     ui->contactLabel->setFont(link);
-    setContactColour(platform::colors::navy);
+    setContactColour(widgets::colors::navy);
     // Keeps its width and grows downward as its text wraps. A word wider than that (the
     // address, in a broad font) cannot wrap: the line widens to it, within the panel.
     const QFontMetrics metrics(link);
@@ -57,8 +55,7 @@ AboutBox::AboutBox(QWidget *owner)
     for (QLabel *label : {ui->productNameLabel, ui->versionLabel})
         label->adjustSize();
 
-    for (QObject *watched : {static_cast<QObject *>(ui->programIcon),
-                             static_cast<QObject *>(ui->copyrightLabel),
+    for (QObject *watched : {static_cast<QObject *>(ui->programIcon), static_cast<QObject *>(ui->copyrightLabel),
                              static_cast<QObject *>(ui->contactLabel)})
         watched->installEventFilter(this);
 
@@ -68,10 +65,9 @@ AboutBox::AboutBox(QWidget *owner)
     m_fadeTimer = new QTimer(this);
     m_fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
     m_fadeTimer->setTimerType(Qt::PreciseTimer);
-    // As fast as can be seen: one step per display frame. The fade has no pace of its own;
-    // where it was designed the system's shortest timer period (about 16 ms) set it. A 1 ms
-    // timer really runs at 1 ms here, and a thousand opacity changes a second keep the window
-    // manager so busy that the box stops answering.
+    // As fast as can be seen: one step per display frame. A step per millisecond would be
+    // a thousand opacity changes a second, which keep the window manager so busy that the
+    // box stops answering.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal frameRate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
     m_fadeTimer->setInterval(qMax(1, qRound(1000.0 / frameRate)));
@@ -86,7 +82,6 @@ QString AboutBox::mailLink()
            + QStringLiteral("?Subject=QuilloApplicationQuestion");
 }
 
-
 void AboutBox::setContactColour(const QColor &colour)
 {
     QPalette palette = ui->contactLabel->palette();
@@ -94,8 +89,8 @@ void AboutBox::setContactColour(const QColor &colour)
     // The link keeps its fixed navy and blue. On a dark desktop, where they would vanish
     // into the panel, the line gets a light ground of its own to stand on.
     const QColor ground = QApplication::palette(this).color(QPalette::Window);
-    const bool ownGround = platform::contrast(platform::colors::navy, ground) < 4.5
-                           || platform::contrast(platform::colors::blue, ground) < 4.5;
+    const bool ownGround = widgets::contrast(widgets::colors::navy, ground) < 4.5
+                           || widgets::contrast(widgets::colors::blue, ground) < 4.5;
     palette.setColor(QPalette::Window, ownGround ? linkGround : ground);
     ui->contactLabel->setAutoFillBackground(ownGround);
     ui->contactLabel->setPalette(palette);
@@ -110,12 +105,12 @@ void AboutBox::changeEvent(QEvent *event)
 
 void AboutBox::highlightContact()
 {
-    setContactColour(platform::colors::blue);
+    setContactColour(widgets::colors::blue);
 }
 
 void AboutBox::unhighlightContact()
 {
-    setContactColour(platform::colors::navy);
+    setContactColour(widgets::colors::navy);
 }
 
 void AboutBox::writeToMakers()
@@ -127,13 +122,12 @@ void AboutBox::showMockError()
 {
     // A deliberate mock error, the About box's joke: nothing failed. The typo and the
     // blank before the line break belong to the joke.
-    quillo::showErrorBox(this, QStringLiteral("Runtime Error... \nRestart you system!"),
-                         platform::MessageIcon::Error);
+    quillo::showErrorBox(this, QStringLiteral("Runtime Error... \nRestart you system!"), platform::MessageIcon::Error);
 }
 
 void AboutBox::allowFading()
 {
-    setAlphaBlend(true);
+    setOpacityEnabled(true);
 }
 
 void AboutBox::startFading()
@@ -147,30 +141,30 @@ void AboutBox::nextFadeStep()
     const std::uint8_t value = quillo::fadeStep(state);
     m_fadeRising = state.rising;
     m_fadeLevel = state.level;
-    setAlphaBlendValue(value);
+    setOpacityLevel(value);
 }
 
 void AboutBox::stopFade()
 {
     m_fadeTimer->stop();
-    setAlphaBlend(false);
+    setOpacityEnabled(false);
 }
 
-void AboutBox::setAlphaBlend(bool on)
+void AboutBox::setOpacityEnabled(bool on)
 {
-    m_alphaBlend = on;
+    m_opacityEnabled = on;
     applyOpacity();
 }
 
-void AboutBox::setAlphaBlendValue(int value)
+void AboutBox::setOpacityLevel(int value)
 {
-    m_alphaBlendValue = value & 0xFF;
+    m_opacityLevel = value & 0xFF;
     applyOpacity();
 }
 
 void AboutBox::applyOpacity()
 {
-    setWindowOpacity(m_alphaBlend ? m_alphaBlendValue / 255.0 : 1.0);
+    setWindowOpacity(m_opacityEnabled ? m_opacityLevel / 255.0 : 1.0);
 }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
@@ -191,15 +185,13 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
         // The second press of a double-click is no click of its own.
         m_pressed = nullptr;
-        if (watched == ui->programIcon
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (watched == ui->programIcon && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             startFading();
         break;
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const bool click = mouse->button() == Qt::LeftButton && m_pressed == watched
-                           && static_cast<QWidget *>(watched)->rect().contains(
-                               mouse->position().toPoint());
+                           && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton)
             m_pressed = nullptr;
         if (!click)
@@ -229,3 +221,5 @@ void AboutBox::done(int result)
     stopFade();
     QDialog::done(result);
 }
+
+} // namespace quillo

@@ -1,12 +1,15 @@
 #pragma once
-#include "fade.h"
-
 #include <QDialog>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
-namespace Ui { class AboutBox; }
+namespace Ui {
+class AboutBox;
+}
+
+namespace quillo {
 
 // Product name, version, the maker's notice and a contact link; clicking the picture
 // and double-clicking it fades the whole box out and in, over and over.
@@ -16,13 +19,11 @@ public:
     explicit AboutBox(QWidget *owner = nullptr);
     ~AboutBox() override;
 
-    Ui::AboutBox *form() const { return ui.get(); }
-
     // The window's own opacity settings; both outlive each showing.
-    bool alphaBlend() const { return m_alphaBlend; }
-    int alphaBlendValue() const { return m_alphaBlendValue; }
-    void setAlphaBlend(bool on);
-    void setAlphaBlendValue(int value);
+    bool opacityEnabled() const { return m_opacityEnabled; }
+    int opacityLevel() const { return m_opacityLevel; }
+    void setOpacityEnabled(bool on);
+    void setOpacityLevel(int value);
 
     void highlightContact();   // the pointer is on the e-mail line
     void unhighlightContact(); // the pointer left it
@@ -50,11 +51,13 @@ private:
     static inline const QColor linkGround{0xF0, 0xF0, 0xF0};
 
     std::unique_ptr<Ui::AboutBox> ui;
-    bool m_alphaBlend = false;
-    int m_alphaBlendValue = 255;
+    bool m_opacityEnabled = false;
+    int m_opacityLevel = 255;
     QTimer *m_fadeTimer = nullptr;
     // Where the fade stands: kept across showings of the box, for the whole run.
     bool m_fadeRising = true;
     std::int32_t m_fadeLevel = 255;
     QObject *m_pressed = nullptr; // the label a left click started on
 };
+
+} // namespace quillo

@@ -9,7 +9,7 @@ namespace quillo {
 
 // The program's error box: the text under the caption "Error!", with only an OK button;
 // detail, where given, says why under the text.
-void showErrorBox(QWidget *owner, const QString &text,
-                  platform::MessageIcon icon = platform::MessageIcon::None, const QString &detail = QString());
+void showErrorBox(QWidget *owner, const QString &text, platform::MessageIcon icon = platform::MessageIcon::None,
+                  const QString &detail = QString());
 
 } // namespace quillo

@@ -39,13 +39,13 @@ private:
         // In the middle, then moved off any panel and, where the screen is too small for
         // the window, to the top-left corner of what the panels leave.
         if (m_centring == Centring::OnDesktop) {
-            const QPoint centre = desktopCentre(screen->virtualGeometry().size(), window->size(),
-                                                screen->geometry().topLeft());
+            const QPoint centre =
+                desktopCentre(screen->virtualGeometry().size(), window->size(), screen->geometry().topLeft());
             window->move(keptInside(centre, window->size(), screen->availableVirtualGeometry()));
         } else {
             const QSize frame = platform::frameGeometry(window).size();
-            platform::moveFrameTo(window, keptInside(screenCentre(screen->geometry(), frame), frame,
-                                                     screen->availableGeometry()));
+            platform::moveFrameTo(
+                window, keptInside(screenCentre(screen->geometry(), frame), frame, screen->availableGeometry()));
         }
     }
 

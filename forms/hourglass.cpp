@@ -13,9 +13,9 @@ namespace {
 // top of the sand left above, the stream through the neck, the top of the heap below
 // (equal numbers: none there).
 struct Sand {
-    qreal upper; // sand above, from here down to the neck's middle (8)
+    qreal upper;  // sand above, from here down to the neck's middle (8)
     qreal stream; // a thin stream from the neck's middle down to here
-    qreal lower; // the heap, from here down to the base (14)
+    qreal lower;  // the heap, from here down to the base (14)
 };
 constexpr Sand sand[] = {{3, 8, 14}, {5, 11, 11}, {7, 10, 10}, {8, 8, 8}};
 
@@ -35,8 +35,7 @@ QPainterPath glassSide(qreal x, qreal inward)
 
 QImage drawHourglass(int frame, int size)
 {
-    const QColor maroon(0x80, 0, 0), navy(0, 0, 0x80), blue(0, 0, 0xff), yellow(0xff, 0xff, 0),
-        grey(0x80, 0x80, 0x80);
+    const QColor maroon(0x80, 0, 0), navy(0, 0, 0x80), blue(0, 0, 0xff), yellow(0xff, 0xff, 0), grey(0x80, 0x80, 0x80);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -53,9 +52,9 @@ QImage drawHourglass(int frame, int size)
 
     // The sand, inside the glass.
     QPainterPath inside(QPointF(4, 2));
-    for (const QPointF &corner : {QPointF(4, 3.5), QPointF(7, 6.5), QPointF(7, 9.5), QPointF(4, 12.5),
-                                  QPointF(4, 14), QPointF(12, 14), QPointF(12, 12.5), QPointF(9, 9.5),
-                                  QPointF(9, 6.5), QPointF(12, 3.5), QPointF(12, 2)})
+    for (const QPointF &corner :
+         {QPointF(4, 3.5), QPointF(7, 6.5), QPointF(7, 9.5), QPointF(4, 12.5), QPointF(4, 14), QPointF(12, 14),
+          QPointF(12, 12.5), QPointF(9, 9.5), QPointF(9, 6.5), QPointF(12, 3.5), QPointF(12, 2)})
         inside.lineTo(corner);
     inside.closeSubpath();
     const Sand &s = sand[frame];
@@ -78,7 +77,7 @@ QImage drawHourglass(int frame, int size)
 
 QIcon hourglassFrame(int frame)
 {
-    QIcon icon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/hourglass%1.xpm").arg(frame))));
+    QIcon icon(QPixmap::fromImage(widgets::picture(QStringLiteral("hourglass%1").arg(frame))));
     for (int size : {22, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(drawHourglass(frame, size)));
     return icon;

@@ -1,29 +1,26 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "aboutbox.h"
-#include "messagewindow.h"
-
 #include "application.h"
 #include "buttonface.h"
-#include "errorbox.h"
-#include "fonts.h"
-#include "xpmpictures.h"
+#include "clock.h"
 #include "endrequests.h"
 #include "error.h"
+#include "errorbox.h"
+#include "filedialog.h"
 #include "firstshow.h"
+#include "fonts.h"
 #include "geometry.h"
 #include "hourglass.h"
-#include "placement.h"
-#include "messagelines.h"
-#include "trayframes.h"
-#include "clock.h"
-#include "filedialog.h"
 #include "messagebox.h"
+#include "messagelines.h"
 #include "native.h"
-#include "plaintext.h"
 #include "opener.h"
+#include "placement.h"
 #include "trayfactory.h"
+#include "trayframes.h"
+#include "wholetext.h"
+#include "xpmpictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,9 +36,13 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 using quillo::platform::Application;
 namespace platform = quillo::platform;
+namespace widgets = quillo::widgets;
+
+namespace quillo {
 
 namespace {
 const QString messageFileName = QStringLiteral("default.msg");
@@ -67,7 +68,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::setUpWindow()
 {
-    setFont(platform::dialogFont());
+    setFont(widgets::dialogFont());
     ui->setupUi(this);
     setFixedSize(438, 104);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -77,8 +78,8 @@ void MainWindow::setUpWindow()
 void MainWindow::setUpControls()
 {
     ui->helpButton->setToolTip(QStringLiteral("About"));
-    ui->messageEdit->setFont(platform::monospaceFont(QStringLiteral("Courier")));
-    platform::alignParagraphsByDirection(ui->messageEdit);
+    ui->messageEdit->setFont(widgets::monospaceFont(QStringLiteral("Courier")));
+    widgets::alignParagraphsByDirection(ui->messageEdit);
     // The editor's own menu carries the help menu's entries too (see createActions()).
     ui->messageEdit->installEventFilter(this);
     ui->messageEdit->viewport()->installEventFilter(this);
@@ -99,10 +100,10 @@ void MainWindow::applyButtonPictures()
 {
     // The door and the arrow are navy and black, which a dark desktop swallows: there
     // they get a light rim. The question mark is light enough as it is.
-    const QColor rim = platform::rimColour(palette());
-    ui->exitButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/exit"), rim));
-    ui->hideButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/hide"), rim));
-    ui->helpButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/about")));
+    const QColor rim = widgets::rimColour(palette());
+    ui->exitButton->setIcon(widgets::buttonPicture(QStringLiteral("exit"), rim));
+    ui->hideButton->setIcon(widgets::buttonPicture(QStringLiteral("hide"), rim));
+    ui->helpButton->setIcon(widgets::buttonPicture(QStringLiteral("about")));
 }
 
 void MainWindow::createTimer()
@@ -137,9 +138,9 @@ void MainWindow::createTrayIcon()
                    " KStatusNotifierItem Support\" extension.\n",
                    stderr);
         // The box names the step that failed: making the icon visible.
-        throw platform::Error(QStringLiteral("Error reading %1%2%3: %4")
-                                  .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."),
-                                       QStringLiteral("Visible"), e.message()));
+        throw platform::Error(
+            QStringLiteral("Error reading %1%2%3: %4")
+                .arg(QStringLiteral("TrayIcon1"), QStringLiteral("."), QStringLiteral("Visible"), e.message()));
     }
     connect(m_trayIcon.get(), &platform::TrayIcon::doubleClicked, this, &MainWindow::restoreFromTray);
     connect(m_trayIcon.get(), &platform::TrayIcon::rightButtonReleased, this, &MainWindow::openTrayMenu);
@@ -162,7 +163,7 @@ void MainWindow::createTrayIcon()
 
 void MainWindow::startTrayAnimation()
 {
-    // All components exist: the icon turns from the application icon to the hourglass.
+    // Once the windows are made, the icon turns from the application icon to the hourglass.
     m_trayIcon->setIcon(m_trayFrames.at(0));
     m_trayAnimation.setTimerType(Qt::PreciseTimer);
     m_trayAnimation.setInterval(1000);
@@ -188,8 +189,8 @@ void MainWindow::createMenus()
 
 void MainWindow::createActions()
 {
-    auto make = [this](const char *name, const QString &text, const QString &hint,
-                       const QKeySequence &key, void (MainWindow::*handler)()) {
+    auto make = [this](const char *name, const QString &text, const QString &hint, const QKeySequence &key,
+                       void (MainWindow::*handler)()) {
         auto *action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(hint);
@@ -209,15 +210,16 @@ void MainWindow::createActions()
         addAction(action);
         return action;
     };
-    m_hideAction = make("hideAction", QString(), QStringLiteral("Hide"), QKeySequence(Qt::Key_F2),
-                &MainWindow::hideToTray);
-    m_openFilesAction = make("openFilesAction", QStringLiteral("Run"), QString(), QKeySequence(), &MainWindow::openChosenFiles);
-    m_chooseFilesAction = make("chooseFilesAction", QStringLiteral("File For Run"), QString(),
-                         QKeySequence(Qt::Key_F3), &MainWindow::chooseFiles);
-    m_exitAction = make("exitAction", QString(), QStringLiteral("Exit "), QKeySequence(Qt::Key_F4),
-                &MainWindow::saveAndQuit);
+    m_hideAction =
+        make("hideAction", QString(), QStringLiteral("Hide"), QKeySequence(Qt::Key_F2), &MainWindow::hideToTray);
+    m_openFilesAction =
+        make("openFilesAction", QStringLiteral("Run"), QString(), QKeySequence(), &MainWindow::openChosenFiles);
+    m_chooseFilesAction = make("chooseFilesAction", QStringLiteral("File For Run"), QString(), QKeySequence(Qt::Key_F3),
+                               &MainWindow::chooseFiles);
+    m_exitAction =
+        make("exitAction", QString(), QStringLiteral("Exit "), QKeySequence(Qt::Key_F4), &MainWindow::saveAndQuit);
     m_helpAction = make("helpAction", QStringLiteral("Help"), QStringLiteral("Help"), QKeySequence(Qt::Key_F1),
-                &MainWindow::openHelp);
+                        &MainWindow::openHelp);
 
     // Buttons show their action's hint; the wide button keeps its own caption.
     ui->exitButton->setToolTip(m_exitAction->toolTip());
@@ -231,9 +233,8 @@ void MainWindow::createActions()
     ui->hideButton->setKeyBinding(m_hideAction->shortcut());
     ui->filesButton->setKeyBinding(m_chooseFilesAction->shortcut());
     ui->helpButton->setKeyBinding(m_helpAction->shortcut());
-    connect(ui->helpButton, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
-        m_helpMenu->popup(ui->helpButton->mapToGlobal(pos));
-    });
+    connect(ui->helpButton, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { m_helpMenu->popup(ui->helpButton->mapToGlobal(pos)); });
 
     m_helpMenu->addAction(m_helpAction);
     m_helpMenu->addSeparator()->setObjectName(QStringLiteral("helpSeparator"));
@@ -347,8 +348,8 @@ QString MainWindow::messageText() const
 void MainWindow::onClockTick()
 {
     const QDateTime reading = platform::clock().currentDateTime();
-    const quillo::ReminderTrigger::Tick tick = m_trigger.tick({reading.date(), reading.time()},
-                                                              ui->timePicker->time(), m_timeSettings);
+    const quillo::ReminderTrigger::Tick tick =
+        m_trigger.tick({reading.date(), reading.time()}, ui->timePicker->time(), m_timeSettings);
     m_caption = QStringLiteral("Current time: ") + tick.clockText;
     // Hidden in the notification area the caption is seen by no one: it is kept and put
     // on the window as it is shown again, instead of going to the X server every second.
@@ -432,7 +433,7 @@ void MainWindow::quitWithoutSaving()
     // The tray's Exit gives up the text typed since the last save, on purpose.
     m_journalPause.stop();
     m_messageStore.dropJournal();
-    Application::instance()->terminate();
+    Application::instance()->quitWithoutClosing();
 }
 
 void MainWindow::openHelp()
@@ -442,8 +443,8 @@ void MainWindow::openHelp()
 
 void MainWindow::showHelpMenu()
 {
-    m_helpMenu->popup(quillo::helpMenuPoint(platform::frameGeometry(this).topLeft(), ui->exitButton->x(),
-                                            ui->helpButton->y()));
+    m_helpMenu->popup(
+        quillo::helpMenuPoint(platform::frameGeometry(this).topLeft(), ui->exitButton->x(), ui->helpButton->y()));
 }
 
 void MainWindow::showAbout()
@@ -455,7 +456,7 @@ void MainWindow::loadMessage()
 {
     quillo::LoadedMessage message = m_messageStore.load(messageText());
     if (message.source != quillo::MessageSource::Placeholder)
-        platform::setWholeText(ui->messageEdit, std::exchange(message.text, QString()));
+        widgets::setWholeText(ui->messageEdit, std::exchange(message.text, QString()));
     if (message.source == quillo::MessageSource::File)
         m_messageStore.confirmShown(messageText());
     // Typed text is kept a moment after typing pauses, so that an end without a save (a
@@ -463,8 +464,7 @@ void MainWindow::loadMessage()
     m_journalPause.setSingleShot(true);
     m_journalPause.setInterval(2000);
     connect(&m_journalPause, &QTimer::timeout, this, &MainWindow::keepTypedText);
-    connect(ui->messageEdit->document(), &QTextDocument::contentsChanged, &m_journalPause,
-            qOverload<>(&QTimer::start));
+    connect(ui->messageEdit->document(), &QTextDocument::contentsChanged, &m_journalPause, qOverload<>(&QTimer::start));
     platform::onEndRequested(this, [this] { endWithoutSaving(); });
     platform::onAbruptExit(this, [this] {
         if (m_journalPause.isActive())
@@ -486,7 +486,7 @@ void MainWindow::endWithoutSaving()
     // Typing that had not paused yet is kept too.
     if (m_journalPause.isActive())
         keepTypedText();
-    Application::instance()->terminate();
+    Application::instance()->quitWithoutClosing();
 }
 
 bool MainWindow::saveMessage()
@@ -497,10 +497,10 @@ bool MainWindow::saveMessage()
         keepTypedText();
     const bool saved = m_messageStore.save(messageText());
     if (!saved) {
-        const QString why = m_messageStore.lastSaveWaitedInVain()
-                                ? QStringLiteral("Another copy of Quillo is saving this message. Your text is still here:"
-                                                 " press F4 again in a moment.")
-                                : QString();
+        const QString why = m_messageStore.lastSaveWaitedInVain() ? QStringLiteral(
+                                "Another copy of Quillo is saving this message. Your text is still here:"
+                                " press F4 again in a moment.")
+                                                                  : QString();
         quillo::showErrorBox(this, QStringLiteral("Cannot save config file..."), platform::MessageIcon::None, why);
     }
     return saved;
@@ -509,8 +509,7 @@ bool MainWindow::saveMessage()
 void MainWindow::chooseFiles()
 {
     const platform::FileDialogResult result = platform::execFileDialog(
-        {this, firstChosenFile(), QStringLiteral("All files"), QStringLiteral("*.*"),
-         QStringLiteral("*")});
+        {this, firstChosenFile(), QStringLiteral("All files"), QStringLiteral("*.*"), QStringLiteral("*")});
     // A cancelled dialog leaves the earlier choice in effect, armed or not, so the
     // button always names what the next reminder will open.
     if (result.accepted && !result.files.isEmpty()) {
@@ -546,7 +545,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     // The main window's close ends the program.
-    Application::instance()->terminate();
+    Application::instance()->quitWithoutClosing();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -572,3 +571,4 @@ void MainWindow::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+} // namespace quillo

@@ -13,8 +13,14 @@
 
 #include <memory>
 
-namespace Ui { class MainWindow; }
-namespace quillo::platform { class TrayIcon; }
+namespace Ui {
+class MainWindow;
+}
+namespace quillo::platform {
+class TrayIcon;
+}
+
+namespace quillo {
 
 // The main window: the set time, the message, the files to run, the clock and the
 // notification-area icon.
@@ -111,7 +117,7 @@ private:
     QAction *m_exitAction = nullptr;
     QAction *m_helpAction = nullptr;
 
-    QStringList m_chosenFiles; // the files chosen last, in the dialog's order
+    QStringList m_chosenFiles;        // the files chosen last, in the dialog's order
     bool m_chosenFilesOpened = false; // the current choice was opened at a firing
 
     QTimer m_trayAnimation;
@@ -128,3 +134,5 @@ private:
     bool m_messageWindowReady = false;
     bool m_firingPending = false;
 };
+
+} // namespace quillo

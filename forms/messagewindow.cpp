@@ -6,17 +6,20 @@
 #include "colours.h"
 #include "firstshow.h"
 #include "fonts.h"
-#include "xpmpictures.h"
-#include "geometry.h"
 #include "native.h"
-#include "plaintext.h"
+#include "wholetext.h"
+#include "xpmpictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
+
+#include <algorithm>
 
 namespace platform = quillo::platform;
+namespace widgets = quillo::widgets;
+
+namespace quillo {
 
 namespace {
 
@@ -31,7 +34,8 @@ QString firstLines(const QString &message)
     qsizetype taken = 0;
     while (from < message.size() && lines.size() < maxLines && taken < maxChars) {
         // Looked for no further than what is said: a text of megabytes in one line is not read through.
-        const QStringView rest = QStringView(message).sliced(from, std::min(message.size() - from, maxChars - taken + 1));
+        const QStringView rest =
+            QStringView(message).sliced(from, std::min(message.size() - from, maxChars - taken + 1));
         qsizetype length = rest.indexOf(u'\n');
         if (length < 0)
             length = rest.size();
@@ -54,27 +58,27 @@ MessageWindow::MessageWindow(QWidget *owner)
 {
     // Before the form is built: its accessible names already ask for the window's interface.
     platform::presentAsAlert(this, [this] { return m_spoken; });
-    setFont(platform::dialogFont());
+    setFont(widgets::dialogFont());
     ui->setupUi(this);
     setFixedSize(527, 223);
     setAttribute(Qt::WA_QuitOnClose, false);
     quillo::centreOnFirstShow(this, quillo::Centring::OnDesktop);
 
     QPalette navy = palette();
-    navy.setColor(QPalette::Window, platform::colors::navy);
+    navy.setColor(QPalette::Window, widgets::colors::navy);
     setPalette(navy);
     setAutoFillBackground(true);
 
     applyMessageColours();
-    ui->messageView->setFont(platform::monospaceFont(QStringLiteral("Lucida Console"), true));
+    ui->messageView->setFont(widgets::monospaceFont(QStringLiteral("Lucida Console"), true));
     ui->messageView->document()->setDocumentMargin(1);
     // Shown, never edited: nothing to undo, and a large text is not kept twice for it.
     ui->messageView->setUndoRedoEnabled(false);
-    platform::alignParagraphsByDirection(ui->messageView);
+    widgets::alignParagraphsByDirection(ui->messageView);
     ui->messageView->installEventFilter(this);
     ui->messageView->viewport()->installEventFilter(this);
 
-    ui->okButton->setIcon(platform::buttonPicture(QStringLiteral(":/pictures/check")));
+    ui->okButton->setIcon(widgets::buttonPicture(QStringLiteral("check")));
     connect(ui->okButton, &QPushButton::clicked, this, &MessageWindow::dismiss);
     // The screen reader follows the message view, not the button: OK's coming is said.
     m_okNotice = new platform::Notice(
@@ -183,7 +187,7 @@ void MessageWindow::closeEvent(QCloseEvent *event)
     if (event->isAccepted()) {
         m_okNotice->hide(); // said once, as OK comes
         m_fill.stop();
-        platform::dropWholeText(ui->messageView);
+        widgets::dropWholeText(ui->messageView);
     }
 }
 
@@ -196,10 +200,11 @@ void MessageWindow::showEvent(QShowEvent *event)
 void MessageWindow::keyPressEvent(QKeyEvent *event)
 {
     // The OK button is the default button, once it is there; Escape does nothing.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && ui->okButton->isVisible()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ui->okButton->isVisible()) {
         ui->okButton->click();
         return;
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace quillo

@@ -4,11 +4,15 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "plaintext.h"
+#include "wholetext.h"
 
 #include <memory>
 
-namespace Ui { class MessageWindow; }
+namespace Ui {
+class MessageWindow;
+}
+
+namespace quillo {
 
 // The message window: the reminder's text on top of everything, with an OK button
 // that appears only after the first five seconds of a run.
@@ -17,8 +21,6 @@ class MessageWindow : public QWidget {
 public:
     explicit MessageWindow(QWidget *owner = nullptr);
     ~MessageWindow() override;
-
-    Ui::MessageWindow *form() const { return ui.get(); }
 
     // Replaces the text with this one and shows the window on top, without waiting.
     void showMessage(const QString &message);
@@ -46,7 +48,9 @@ private:
     std::unique_ptr<Ui::MessageWindow> ui;
     QPointer<QWidget> m_lowerTo;
     QTimer *m_okDelay = nullptr;
-    quillo::platform::BackgroundFill m_fill; // the text comes in behind the first screenful
-    QString m_spoken; // the message's first lines, what a screen reader announces
-    QWidget *m_okNotice = nullptr; // tells a screen reader that OK has come
+    quillo::widgets::BackgroundFill m_fill; // the text comes in behind the first screenful
+    QString m_spoken;                       // the message's first lines, what a screen reader announces
+    QWidget *m_okNotice = nullptr;          // tells a screen reader that OK has come
 };
+
+} // namespace quillo

@@ -1,41 +1,41 @@
 #include "startup.h"
 
-#include "mainwindow.h"
 #include "aboutbox.h"
+#include "mainwindow.h"
 #include "messagewindow.h"
 
 #include "application.h"
-#include "xpmpictures.h"
 #include "native.h"
+#include "xpmpictures.h"
 
 namespace quillo {
 
-Windows createForms(platform::Application &app)
+Windows createWindows(platform::Application &app)
 {
     app.startingUp();
     app.setTitle(QStringLiteral("Quillo"));
-    app.setWindowIcon(platform::pixelIcon(QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo.xpm"))),
-                                          QPixmap::fromImage(platform::picture(QStringLiteral(":/pictures/quillo@2x.xpm")))));
+    app.setWindowIcon(widgets::pixelIcon(QPixmap::fromImage(widgets::picture(u"quillo")),
+                                         QPixmap::fromImage(widgets::picture(u"quillo@2x"))));
 
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.
     app.showTaskbarEntry();
-    auto *main = new MainWindow(app.owner());
-    app.setMainForm(main);
+    auto *main = new MainWindow(app.ownerWindow());
+    app.setMainWindow(main);
     // The end was asked for while a box of the start was up: nothing more is shown.
-    if (app.isTerminating())
+    if (app.isQuitting())
         return {main, nullptr, nullptr};
     main->show();
     // The map request goes out now: the window manager frames the window while the two
     // hidden windows are built.
     platform::native::flush();
 
-    auto *message = new MessageWindow(app.owner());
+    auto *message = new MessageWindow(app.ownerWindow());
     message->stayJustAbove(main);
     app.keepUsableUnderModalWindows(message);
     main->shareKeysWith(message);
     QObject::connect(main, &MainWindow::fired, message, &MessageWindow::showMessage);
-    auto *about = new AboutBox(app.owner());
+    auto *about = new AboutBox(app.ownerWindow());
     QObject::connect(main, &MainWindow::aboutRequested, about, &AboutBox::exec);
     main->messageWindowReady();
     return {main, message, about};
@@ -44,8 +44,8 @@ Windows createForms(platform::Application &app)
 int run(platform::Application &app)
 {
     try {
-        createForms(app);
-        if (!app.isTerminating())
+        createWindows(app);
+        if (!app.isQuitting())
             app.exec();
     } catch (...) {
         app.showException(std::current_exception());

@@ -1,13 +1,15 @@
 #pragma once
 #include <QPointer>
 
+namespace quillo {
+
 class AboutBox;
 class MainWindow;
 class MessageWindow;
 
-namespace quillo {
-
-namespace platform { class Application; }
+namespace platform {
+class Application;
+}
 
 // The program's three windows. The application's owner widget holds them; a window that
 // is gone reads as null.
@@ -20,7 +22,7 @@ struct Windows {
 // Names the application and creates its three windows in order: the main window
 // (shown, with the taskbar entry), then the message window and the About box, hidden.
 // Throws what the windows' creation throws.
-Windows createForms(platform::Application &app);
+Windows createWindows(platform::Application &app);
 
 // Start-up and the message loop; anything escaping start-up is shown once and the
 // program ends. Always returns 0.

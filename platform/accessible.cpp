@@ -1,10 +1,9 @@
 #include "accessible.h"
 
-#include "barbutton.h"
-#include "buttonaccessible.h"
+#include "ownerwindow.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
+#include <QAccessibleApplication>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
@@ -12,13 +11,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {
 
-bool isBarButton(const QAccessibleInterface *iface)
+bool isOwnerWindow(const QAccessibleInterface *iface)
 {
-    return iface && qobject_cast<BarButton *>(iface->object());
+    return iface && qobject_cast<OwnerWindow *>(iface->object());
 }
 
 // The application with the taskbar entry's window left out of its children: that
@@ -38,7 +39,7 @@ private:
         QList<QAccessibleInterface *> list;
         for (int i = 0, n = QAccessibleApplication::childCount(); i < n; ++i) {
             QAccessibleInterface *window = QAccessibleApplication::child(i);
-            if (window && !isBarButton(window))
+            if (window && !isOwnerWindow(window))
                 list.append(window);
         }
         return list;
@@ -94,8 +95,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (!object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    // A panel that only holds controls is a panel, not a nameless frame inside the window.
-    if (className == QLatin1String("QFrame") || className == QLatin1String("quillo::platform::Panel"))
+    // A frame that only holds controls is a panel, not a nameless frame inside the window.
+    if (className == QLatin1String("QFrame"))
         return new QAccessibleWidget(widget, QAccessible::Pane);
     if (dynamic_cast<Notice *>(widget))
         return new QAccessibleWidget(widget, QAccessible::Notification);
@@ -104,8 +105,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
             if (const auto *watch = dynamic_cast<const AlertWatch *>(child))
                 return new AlertAccessible(widget, watch);
     }
-    if (widget->isWindow() && !qobject_cast<QDialog *>(widget)
-        && qobject_cast<BarButton *>(widget->parentWidget()))
+    if (widget->isWindow() && !qobject_cast<QDialog *>(widget) && qobject_cast<OwnerWindow *>(widget->parentWidget()))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
@@ -115,7 +115,6 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 void installAccessibility()
 {
     QAccessible::installFactory(factory);
-    QAccessible::installFactory(speedButtonAccessible);
 }
 
 Notice::Notice(const QString &text, QWidget *parent) : QWidget(parent)

@@ -2,7 +2,6 @@
 #include "geometry.h"
 
 #include "accessible.h"
-#include "barbutton.h"
 #include "caretrest.h"
 #include "error.h"
 #include "exceptiontext.h"
@@ -10,12 +9,16 @@
 #include "messagebox.h"
 #include "modalexemption.h"
 #include "native.h"
+#include "ownerwindow.h"
 #include "placekeeper.h"
+#include "qtinternals.h"
 #include "taskbarentry.h"
 
 #include <QFontDatabase>
 #include <QScreen>
 #include <QWindow>
+
+#include <utility>
 
 namespace quillo::platform {
 
@@ -43,36 +46,32 @@ char **programArguments(char *program)
 }
 
 // While it lives, showing the window does not make it active: the window manager gets no
-// user time for it (Windows: it is shown without activation). Qt reads this property of
-// the window at every showing; the widget attribute of the same name reaches it only as
-// the window is made.
+// user time for it (Windows: it is shown without activation).
 class QuietShowing {
 public:
     QuietShowing(QWidget *window, bool quietly) : m_handle(quietly ? window->windowHandle() : nullptr)
     {
         if (!m_handle)
             return;
-        m_was = m_handle->property(name);
-        m_handle->setProperty(name, true);
+        m_was = qtinternals::showsWithoutActivating(m_handle);
+        qtinternals::setShowsWithoutActivating(m_handle, true);
     }
     ~QuietShowing()
     {
         if (m_handle)
-            m_handle->setProperty(name, m_was);
+            qtinternals::setShowsWithoutActivating(m_handle, m_was);
     }
     QuietShowing(const QuietShowing &) = delete;
     QuietShowing &operator=(const QuietShowing &) = delete;
 
 private:
-    static constexpr char name[] = "_q_showWithoutActivating";
     QWindow *m_handle;
-    QVariant m_was;
+    bool m_was = false;
 };
 
 } // namespace
 
-Application::Application(int &, char **argv)
-    : QApplication(programArgc, programArguments(argv[0]))
+Application::Application(int &, char **argv) : QApplication(programArgc, programArguments(argv[0]))
 {
     // The desktop entry's name: it ties the Wayland app id to the entry, its icon and the
     // software centre's entry. (X windows carry the title as their class, which the entry
@@ -83,18 +82,18 @@ Application::Application(int &, char **argv)
     setQuitOnLastWindowClosed(false);
     // Minimising the taskbar entry sends the program to the notification area, closing
     // it closes the main window, and activating it activates the last active window.
-    m_barButton = new BarButton;
-    m_taskbar = new TaskbarEntry(m_barButton, [this] { return m_minimized; }, this);
-    connect(m_barButton, &BarButton::minimiseRequested, this, &Application::minimize);
-    connect(m_barButton, &BarButton::closeRequested, this, [this] {
-        if (m_mainForm)
-            m_mainForm->close();
+    m_ownerWindow = new OwnerWindow;
+    m_taskbar = new TaskbarEntry(
+        m_ownerWindow, [this] { return m_minimized; }, this);
+    connect(m_ownerWindow, &OwnerWindow::minimiseRequested, this, &Application::minimize);
+    connect(m_ownerWindow, &OwnerWindow::closeRequested, this, [this] {
+        if (m_mainWindow)
+            m_mainWindow->close();
     });
-    connect(m_barButton, &BarButton::activated, this, &Application::bringToFront);
-    setDefaultBoxOwner(m_barButton);
+    connect(m_ownerWindow, &OwnerWindow::activated, this, &Application::bringToFront);
+    setDefaultBoxOwner(m_ownerWindow);
     m_caretRest = new CaretRest(this);
-    connect(this, &QGuiApplication::focusWindowChanged, this,
-            &Application::onFocusWindowChanged);
+    connect(this, &QGuiApplication::focusWindowChanged, this, &Application::onFocusWindowChanged);
     installAccessibility();
     m_heldKeys = new HeldKeys(this);
     m_heldKeys->holdKeysDownNow();
@@ -113,7 +112,7 @@ Application::Application(int &, char **argv)
 
 Application::~Application()
 {
-    delete m_barButton;
+    delete m_ownerWindow;
 }
 
 std::unique_ptr<Application> Application::create(int &argc, char **argv, QSize largestWindow)
@@ -126,7 +125,8 @@ std::unique_ptr<Application> Application::create(int &argc, char **argv, QSize l
     // user's own QT_SCALE_FACTOR are in it already.
     const qreal current = screen->devicePixelRatio();
     const qreal wanted = current * fontScale(QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
-    const qreal scale = fittingScale(wanted, largestWindow, (screen->availableGeometry().size().toSizeF() * current).toSize());
+    const qreal scale =
+        fittingScale(wanted, largestWindow, (screen->availableGeometry().size().toSizeF() * current).toSize());
     if (qFuzzyCompare(scale, current))
         return app;
 
@@ -154,12 +154,12 @@ void Application::setTitle(const QString &title)
     // Also the class of the X windows and the fallback name of untitled ones.
     setApplicationName(title);
     setApplicationDisplayName(QString());
-    m_barButton->setWindowTitle(title);
+    m_ownerWindow->setWindowTitle(title);
 }
 
-QWidget *Application::owner() const
+QWidget *Application::ownerWindow() const
 {
-    return m_barButton;
+    return m_ownerWindow;
 }
 
 void Application::showTaskbarEntry()
@@ -172,15 +172,15 @@ QWidget *Application::taskbarEntry() const
     return m_taskbar->window();
 }
 
-void Application::setMainForm(QWidget *form)
+void Application::setMainWindow(QWidget *window)
 {
-    m_mainForm = form;
-    m_taskbar->setMainForm(form);
+    m_mainWindow = window;
+    m_taskbar->setMainWindow(window);
 }
 
 bool Application::isProgramWindow(const QWidget *widget) const
 {
-    return widget && widget->isWindow() && widget->parentWidget() == m_barButton;
+    return widget && widget->isWindow() && widget->parentWidget() == m_ownerWindow;
 }
 
 void Application::keepUsableUnderModalWindows(QWidget *window)
@@ -194,7 +194,7 @@ void Application::minimize()
         return;
     m_minimized = true;
     m_hidden.clear();
-    const auto children = m_barButton->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto children = m_ownerWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *window : children) {
         if (isProgramWindow(window) && window->isVisible()) {
             m_hidden.append(window);
@@ -230,7 +230,7 @@ void Application::bringBack(bool quietly)
         return;
     m_minimized = false;
     {
-        const QuietShowing quiet(owner(), quietly);
+        const QuietShowing quiet(ownerWindow(), quietly);
         m_taskbar->restore();
     }
     for (const QPointer<QWidget> &window : std::as_const(m_hidden)) {
@@ -254,8 +254,8 @@ QWidget *Application::lastActiveWindow() const
 {
     if (m_lastActive && m_lastActive->isVisible())
         return m_lastActive.data();
-    if (m_mainForm && m_mainForm->isVisible())
-        return m_mainForm.data();
+    if (m_mainWindow && m_mainWindow->isVisible())
+        return m_mainWindow.data();
     return nullptr;
 }
 
@@ -283,10 +283,10 @@ void Application::onFocusWindowChanged(QWindow *window)
     }
 }
 
-void Application::terminate()
+void Application::quitWithoutClosing()
 {
     // exit() only ends the loops that are running: one asked for later would run on.
-    m_terminating = true;
+    m_quitting = true;
     QCoreApplication::exit(0);
 }
 
@@ -302,7 +302,7 @@ void Application::showException(const std::exception_ptr &error)
     } catch (...) {
         // Anything that is no standard exception carries no text we could show.
     }
-    showMessageBox({m_barButton, exceptionDisplayText(message), m_title, MessageIcon::Error, {}});
+    showMessageBox({m_ownerWindow, exceptionDisplayText(message), m_title, MessageIcon::Error, {}});
 }
 
 void Application::setCaretRest(int ms)

@@ -9,14 +9,14 @@
 
 namespace quillo::platform {
 
-class BarButton;
+class OwnerWindow;
 class CaretRest;
 class HeldKeys;
 class ModalExemption;
 class TaskbarEntry;
 
 // The application object: title, the one taskbar entry, minimising into the
-// notification area and back, terminating, and the display of exceptions that no
+// notification area and back, quitting, and the display of exceptions that no
 // handler caught. Its other jobs are small filters of their own (caret, held keys,
 // taskbar placement, modal windows), which it wires up.
 class Application : public QApplication {
@@ -44,14 +44,14 @@ public:
     // Windows of the program are children of this window: they get no taskbar entries
     // of their own and are destroyed with the application. It stands for the program on
     // the taskbar where the main window does not (the stacking desktops of X).
-    QWidget *owner() const;
+    QWidget *ownerWindow() const;
     // Puts the program on the taskbar, before its first window shows.
     void showTaskbarEntry();
     // The window whose entry the taskbar shows for the program: the owner, or (on Windows,
     // Wayland and tiling window managers) the main window, or a box that came before it.
     QWidget *taskbarEntry() const;
-    void setMainForm(QWidget *form);
-    QWidget *mainForm() const { return m_mainForm.data(); }
+    void setMainWindow(QWidget *window);
+    QWidget *mainWindow() const { return m_mainWindow.data(); }
 
     // Modal windows of the program block its other windows, but not this one: the
     // reminder must stay answerable while the About box or a dialog is open.
@@ -70,11 +70,11 @@ public:
     QWidget *lastActiveWindow() const;
 
     // Ends the message loop without closing any window. Asked before the loop runs (while
-    // a box of the start holds it), the loop is not to start: isTerminating() tells, from
+    // a box of the start holds it), the loop is not to start: isQuitting() tells, from
     // startingUp() on.
-    void terminate();
-    void startingUp() { m_terminating = false; }
-    bool isTerminating() const { return m_terminating; }
+    void quitWithoutClosing();
+    void startingUp() { m_quitting = false; }
+    bool isQuitting() const { return m_quitting; }
 
     // Shows an exception the way every unhandled one is shown: a modal error box
     // captioned with the title.
@@ -98,17 +98,17 @@ private:
     bool programIsActive() const;
 
     QString m_title;
-    BarButton *m_barButton = nullptr;
+    OwnerWindow *m_ownerWindow = nullptr;
     TaskbarEntry *m_taskbar = nullptr;
     CaretRest *m_caretRest = nullptr;
     HeldKeys *m_heldKeys = nullptr;
     ModalExemption *m_modalExemption = nullptr;
     QList<QObject *> m_filters; // what notify() passes every event through first
-    QPointer<QWidget> m_mainForm;
+    QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_lastActive;
     QList<QPointer<QWidget>> m_hidden;
     bool m_minimized = false;
-    bool m_terminating = false;
+    bool m_quitting = false;
 };
 
 } // namespace quillo::platform

@@ -14,7 +14,13 @@ Clock *currentClock = &systemClock;
 
 } // namespace
 
-Clock &clock() { return *currentClock; }
-void setClock(Clock *clock) { currentClock = clock ? clock : &systemClock; }
+Clock &clock()
+{
+    return *currentClock;
+}
+void setClock(Clock *clock)
+{
+    currentClock = clock ? clock : &systemClock;
+}
 
 } // namespace quillo::platform

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <cstdlib>
+#include <utility>
 
 namespace quillo::platform {
 

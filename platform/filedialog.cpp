@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillo::platform {
 
@@ -37,8 +38,8 @@ protected:
     void accept() override
     {
         const QStringList typed = typedFiles();
-        const bool anyMissing = std::any_of(typed.cbegin(), typed.cend(),
-                                            [](const QString &path) { return !QFileInfo::exists(path); });
+        const bool anyMissing =
+            std::any_of(typed.cbegin(), typed.cend(), [](const QString &path) { return !QFileInfo::exists(path); });
         if (!anyMissing) {
             QFileDialog::accept(); // existing files, or a folder to go into
             return;
@@ -81,8 +82,7 @@ FileDialogResult systemFileDialog(const FileDialogRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog, so the patterns below are the ones it lists by.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(request.filterName + QStringLiteral(" (") + request.filterPattern
-                         + u')');
+    dialog.setNameFilter(request.filterName + QStringLiteral(" (") + request.filterPattern + u')');
     // The filter's text stays as given; the list goes by what the pattern means.
     if (auto *model = dialog.findChild<QFileSystemModel *>())
         model->setNameFilters(filePatterns(request.filterPattern));

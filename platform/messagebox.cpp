@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {
@@ -15,9 +17,8 @@ namespace {
 class MessageBox final : public QMessageBox {
 public:
     MessageBox(const MessageBoxRequest &request, QWidget *owner, bool centreOnScreen)
-        : QMessageBox(request.icon == MessageIcon::Error ? QMessageBox::Critical
-                                                         : QMessageBox::NoIcon,
-                      request.caption, request.text, QMessageBox::Ok, owner),
+        : QMessageBox(request.icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, request.caption,
+                      request.text, QMessageBox::Ok, owner),
           m_centreOnScreen(centreOnScreen)
     {
         setTextFormat(Qt::PlainText);
@@ -58,12 +59,18 @@ std::function<void(const MessageBoxRequest &)> messageBoxHandler = systemMessage
 
 } // namespace
 
-void showMessageBox(const MessageBoxRequest &request) { messageBoxHandler(request); }
+void showMessageBox(const MessageBoxRequest &request)
+{
+    messageBoxHandler(request);
+}
 void setMessageBoxHandler(std::function<void(const MessageBoxRequest &)> handler)
 {
     messageBoxHandler = handler ? std::move(handler) : systemMessageBox;
 }
 
-void setDefaultBoxOwner(QWidget *owner) { defaultOwner = owner; }
+void setDefaultBoxOwner(QWidget *owner)
+{
+    defaultOwner = owner;
+}
 
 } // namespace quillo::platform

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QPointer>
 
+#include <functional>
+
 namespace quillo::platform {
 
 namespace {
@@ -48,7 +50,13 @@ Opener *currentOpener = &desktopOpener;
 
 } // namespace
 
-Opener &opener() { return *currentOpener; }
-void setOpener(Opener *opener) { currentOpener = opener ? opener : &desktopOpener; }
+Opener &opener()
+{
+    return *currentOpener;
+}
+void setOpener(Opener *opener)
+{
+    currentOpener = opener ? opener : &desktopOpener;
+}
 
 } // namespace quillo::platform

@@ -14,8 +14,7 @@ bool isPlacedWindow(const QObject *object)
         return false;
     const auto *widget = static_cast<const QWidget *>(object);
     const Qt::WindowType type = widget->windowType();
-    return widget->isWindow()
-           && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool);
+    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool);
 }
 // How long after a showing a move is taken for the window manager's word on the earlier
 // hiding: a round trip or two through a busy window manager.

@@ -26,9 +26,9 @@ public:
 private:
     struct Hidden {
         QPointer<QWidget> window;
-        QRect place;           // its client area when it was hidden
-        bool movedBy = false;  // the window system moved it since
-        QElapsedTimer shown;   // since it showed again
+        QRect place;          // its client area when it was hidden
+        bool movedBy = false; // the window system moved it since
+        QElapsedTimer shown;  // since it showed again
     };
     Hidden *find(const QWidget *window);
 

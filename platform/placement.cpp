@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace quillo::platform {
 
 QRect frameGeometry(QWidget *window)

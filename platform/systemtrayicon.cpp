@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "native.h"
+#include "qtinternals.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,13 +15,6 @@
 namespace quillo::platform {
 
 namespace {
-bool isTrayIconWindow(const QObject *object)
-{
-    // Qt's X11 tray icon is a private widget class; this is the only way to reach it.
-    return object->isWidgetType()
-           && qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
-}
-
 // The host speaks in the screen's own pixels; Qt places windows in scaled ones.
 QPoint fromDevicePixels(QPoint point)
 {
@@ -90,10 +84,9 @@ bool SystemTrayIcon::isSecondRightClick(const QMouseEvent *mouse) const
 bool SystemTrayIcon::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
-    const bool onIcon = isTrayIconWindow(watched);
+    const bool onIcon = qtinternals::isTrayIconWindow(watched);
     QWidget *popup = QApplication::activePopupWidget();
     if (!onIcon && (!popup || watched != popup))
         return false;

@@ -4,11 +4,12 @@
 
 #include <QEvent>
 
+#include <utility>
+
 namespace quillo::platform {
 
 TaskbarEntry::TaskbarEntry(QWidget *owner, std::function<bool()> minimized, QObject *parent)
-    : QObject(parent), m_owner(owner), m_minimized(std::move(minimized)),
-      m_ownerIsEntry(native::ownerIsTaskbarEntry())
+    : QObject(parent), m_owner(owner), m_minimized(std::move(minimized)), m_ownerIsEntry(native::ownerIsTaskbarEntry())
 {
 }
 
@@ -39,7 +40,7 @@ QWidget *TaskbarEntry::window() const
         return m_owner;
     if (m_taskbarWindow && m_taskbarWindow->isVisible())
         return m_taskbarWindow.data();
-    return m_mainForm.data();
+    return m_mainWindow.data();
 }
 
 bool TaskbarEntry::eventFilter(QObject *watched, QEvent *event)
@@ -64,9 +65,9 @@ void TaskbarEntry::place(QWidget *window)
     }
     // The main window is on the taskbar, and so is a box that comes before it (at
     // start-up), or the program could not be found while it asks; no other window is.
-    const bool mainShown = m_mainForm && m_mainForm->isVisible();
+    const bool mainShown = m_mainWindow && m_mainWindow->isVisible();
     const bool box = window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet; // a window-modal one
-    if (window == m_mainForm || (box && !mainShown && !m_minimized())) {
+    if (window == m_mainWindow || (box && !mainShown && !m_minimized())) {
         native::showOnTaskbar(window);
         m_taskbarWindow = window;
     } else {

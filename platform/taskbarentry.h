@@ -16,7 +16,7 @@ public:
     // `minimized` tells whether the program is in the notification area.
     TaskbarEntry(QWidget *owner, std::function<bool()> minimized, QObject *parent = nullptr);
 
-    void setMainForm(QWidget *form) { m_mainForm = form; }
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
     // Puts the program on the taskbar, before its first window shows.
     void show();
     // Takes the owner's entry off the taskbar with the program's windows, and brings it
@@ -35,7 +35,7 @@ private:
     QWidget *m_owner;
     std::function<bool()> m_minimized;
     bool m_ownerIsEntry;
-    QPointer<QWidget> m_mainForm;
+    QPointer<QWidget> m_mainWindow;
     QPointer<QWidget> m_taskbarWindow; // the one with the entry, where the owner is not
 };
 

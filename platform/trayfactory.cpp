@@ -2,6 +2,8 @@
 
 #include "systemtrayicon.h"
 
+#include <utility>
+
 namespace quillo::platform {
 
 namespace {
@@ -15,7 +17,10 @@ std::function<std::unique_ptr<TrayIcon>(QObject *)> trayFactory = systemTrayIcon
 
 } // namespace
 
-std::unique_ptr<TrayIcon> createTrayIcon(QObject *parent) { return trayFactory(parent); }
+std::unique_ptr<TrayIcon> createTrayIcon(QObject *parent)
+{
+    return trayFactory(parent);
+}
 void setTrayIconFactory(std::function<std::unique_ptr<TrayIcon>(QObject *)> factory)
 {
     trayFactory = factory ? std::move(factory) : systemTrayIcon;

@@ -62,7 +62,8 @@ int main(int argc, char **argv)
     };
     auto showTime = [&window, skipHidden] {
         if (!skipHidden || window.isVisible())
-            window.setWindowTitle(QStringLiteral("Current time: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+            window.setWindowTitle(QStringLiteral("Current time: ")
+                                  + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     };
     QTimer animation;
     animation.setTimerType(Qt::PreciseTimer);

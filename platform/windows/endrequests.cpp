@@ -4,6 +4,8 @@ namespace quillo::platform {
 
 // Windows sends a program no signal to end: a session's end reaches it as
 // WM_QUERYENDSESSION, which Qt turns into QGuiApplication::commitDataRequest.
-void onEndRequested(QObject *, std::function<void()>) {} // NOLINT(performance-unnecessary-value-param)
+void onEndRequested(QObject *, std::function<void()>)
+{
+} // NOLINT(performance-unnecessary-value-param)
 
 } // namespace quillo::platform

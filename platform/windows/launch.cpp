@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <qt_windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -39,7 +40,7 @@ void shellOpen(const std::wstring &file, const std::wstring &folder)
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOASYNC;
-    info.hwnd = nullptr; // the shell's box is a window of its own, with its own taskbar entry
+    info.hwnd = nullptr;   // the shell's box is a window of its own, with its own taskbar entry
     info.lpVerb = nullptr; // the file type's default verb, normally "open"
     info.lpFile = file.c_str();
     info.lpDirectory = folder.c_str();

@@ -1,14 +1,14 @@
 // The session and the regional settings on Windows.
 #include "native.h"
+#include "qtinternals.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QTimer>
-#include <QtCore/private/qlocale_p.h>
 
 #include <qt_windows.h>
 
-#include <malloc.h>
+#include <malloc.h> // IWYU pragma: keep (_heapmin is declared here, not in stdlib.h)
 
 namespace quillo::platform::native {
 
@@ -33,9 +33,8 @@ public:
             QTimer::singleShot(0, QCoreApplication::instance(), [this] {
                 m_pending = false;
                 // Qt asks Windows for the formats each time, but keeps the user's locale
-                // as it first read it: a system locale object made and dropped again has
-                // that read anew, for a change of region as well.
-                { QSystemLocale reread; }
+                // as it first read it, for a change of region as well.
+                qtinternals::rereadSystemLocale();
                 m_changed();
             });
         }
@@ -62,7 +61,9 @@ void watchRegionalSettings(const std::function<void()> &changed)
 }
 
 // The C runtime's heap needs nothing set.
-void tuneAllocator() {}
+void tuneAllocator()
+{
+}
 
 void giveBackFreedMemory()
 {

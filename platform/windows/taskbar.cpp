@@ -36,7 +36,9 @@ void prepareHiddenOwner(QWidget *owner)
 }
 
 // Nothing: an owned window has no button anyway.
-void skipTaskbar(QWidget *) {}
+void skipTaskbar(QWidget *)
+{
+}
 
 void showOnTaskbar(QWidget *window)
 {

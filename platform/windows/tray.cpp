@@ -17,7 +17,9 @@ bool trayClickActivates()
 }
 
 // Nothing: Windows gives no point with its request for the menu; the pointer's is taken.
-void watchTrayMenuRequests() {}
+void watchTrayMenuRequests()
+{
+}
 std::optional<QPoint> takeTrayMenuRequest()
 {
     return std::nullopt;

@@ -10,8 +10,12 @@ std::optional<Frame> frame(QWidget *)
 }
 
 // Nothing: the window's own stay-on-top flag is all the stacking asked for here.
-void keepAbove(QWidget *, bool) {}
-void lower(QWidget *) {}
+void keepAbove(QWidget *, bool)
+{
+}
+void lower(QWidget *)
+{
+}
 
 // Windows tells a window when it is minimised.
 bool minimizesUnseen()
@@ -20,6 +24,8 @@ bool minimizesUnseen()
 }
 
 // Nothing: Windows creates and shows windows at once, with no queue of requests.
-void flush() {}
+void flush()
+{
+}
 
 } // namespace quillo::platform::native

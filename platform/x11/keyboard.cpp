@@ -13,8 +13,7 @@ QSet<quint32> keysDown(const QSet<quint32> &)
     xcb_connection_t *connection = x11::connection();
     if (!connection)
         return down;
-    xcb_query_keymap_reply_t *keymap =
-        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
     if (!keymap)
         return down;
     for (quint32 code = 0; code < 256; ++code)

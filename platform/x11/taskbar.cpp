@@ -1,12 +1,14 @@
 // The taskbar on X: the window manager is asked to leave windows out of it.
 #include "native.h"
 
-#include "session.h"
+#include "desktoprules.h"
 #include "xconnection.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
+
+#include <vector>
 
 namespace quillo::platform::native {
 
@@ -43,7 +45,9 @@ bool ownerIsTaskbarEntry()
 
 // Nothing: a hidden owner would only hide the main window from the panels that leave out
 // the windows of others.
-void prepareHiddenOwner(QWidget *) {}
+void prepareHiddenOwner(QWidget *)
+{
+}
 
 void skipTaskbar(QWidget *window)
 {
@@ -55,8 +59,8 @@ void skipTaskbar(QWidget *window)
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
     // Qt merges the states it sets itself with what it finds here when it maps the window.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
-                        state, XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), state,
+                        XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(connection);
 }
 
@@ -77,6 +81,8 @@ void showOnTaskbar(QWidget *window)
 
 // Nothing: such a window is still the owner's child to Qt, so skipTaskbar keeps it off at
 // each showing.
-void keepUnownedOffTaskbar(QWidget *) {}
+void keepUnownedOffTaskbar(QWidget *)
+{
+}
 
 } // namespace quillo::platform::native

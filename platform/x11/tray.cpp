@@ -1,17 +1,13 @@
 // The notification area on X: an XEmbed icon, or a StatusNotifierItem over D-Bus.
 #include "native.h"
+#include "qtinternals.h"
 
 #include <QDBusMessage>
 #include <QList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
-
-// Qt's StatusNotifierItem drops the point of a ContextMenu(x, y) call before it reports
-// the call, so the calls are watched on their way in. QtDBus exports this hook (its
-// message spies) for exactly such watching; it runs on the main thread just before the
-// call itself is delivered.
-void qDBusAddSpyHook(void (*hook)(const QDBusMessage &));
 
 namespace quillo::platform::native {
 
@@ -19,6 +15,9 @@ namespace {
 
 // Where the host last asked for the menu, in device pixels, until it is used.
 std::optional<QPoint> requestedMenuPoint;
+
+// Qt's StatusNotifierItem drops the point of a ContextMenu(x, y) call before it reports
+// the call, so the calls are watched on their way in.
 
 void watchStatusNotifierCall(const QDBusMessage &message)
 {
@@ -49,7 +48,7 @@ bool trayClickActivates()
 void watchTrayMenuRequests()
 {
     static const bool watching = [] {
-        qDBusAddSpyHook(watchStatusNotifierCall);
+        qtinternals::watchIncomingDBusCalls(watchStatusNotifierCall);
         return true;
     }();
     Q_UNUSED(watching);

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace quillo::platform::native {
 

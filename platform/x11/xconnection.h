@@ -21,8 +21,7 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
 xcb_window_t rootOf(xcb_connection_t *connection);
 
 // The 32-bit values of a property, at most `count` of them.
-std::vector<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
-                                uint32_t count);
+std::vector<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, uint32_t count);
 // An 8-bit (text) property; empty when there is none.
 QByteArray text(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property);
 

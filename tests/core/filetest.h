@@ -36,8 +36,8 @@ inline bool created(const QString &path, const QByteArray &bytes)
 // Runs a check in a child process; under an ordinary user's id when this runs as root,
 // since root writes where nobody else may. True when the check held within the time
 // (and, for boundedMemory, within 1 GiB of address space).
-inline bool inChild(const std::function<bool()> &check, bool dropRoot, int seconds = 60,
-                    bool boundedMemory = false, uid_t uid = 65534)
+inline bool inChild(const std::function<bool()> &check, bool dropRoot, int seconds = 60, bool boundedMemory = false,
+                    uid_t uid = 65534)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -69,8 +69,8 @@ inline void openUp(const QTemporaryDir &dir)
 
 inline void setFolderWritable(const QString &folder, bool writable)
 {
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner
-                                      | (writable ? QFile::WriteOwner : QFile::Permissions()));
+    QFile::setPermissions(folder,
+                          QFile::ReadOwner | QFile::ExeOwner | (writable ? QFile::WriteOwner : QFile::Permissions()));
 }
 #endif
 
@@ -81,4 +81,3 @@ inline QStringList entries(const QString &folder)
 } // namespace filetest
 
 using namespace filetest;
-

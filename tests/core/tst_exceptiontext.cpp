@@ -9,15 +9,24 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("letter") << "Access denied" << "Access denied.";
-        QTest::newRow("digit") << "Code 42" << "Code 42.";
-        QTest::newRow("colon") << "Reason:" << "Reason:.";
-        QTest::newRow("full stop") << "Done." << "Done.";
-        QTest::newRow("exclamation") << "Stop!" << "Stop!";
-        QTest::newRow("parenthesis") << "Failed (disk)" << "Failed (disk)";
-        QTest::newRow("comma sorts before the stop") << "a," << "a,";
-        QTest::newRow("slash sorts after it") << "a/" << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letter") << "Access denied"
+                                << "Access denied.";
+        QTest::newRow("digit") << "Code 42"
+                               << "Code 42.";
+        QTest::newRow("colon") << "Reason:"
+                               << "Reason:.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("parenthesis") << "Failed (disk)"
+                                     << "Failed (disk)";
+        QTest::newRow("comma sorts before the stop") << "a,"
+                                                     << "a,";
+        QTest::newRow("slash sorts after it") << "a/"
+                                              << "a/.";
         QTest::newRow("non-ASCII letter") << QString::fromUtf8("Fehler: Größe") << QString::fromUtf8("Fehler: Größe.");
         QTest::newRow("tray") << "Error reading TrayIcon1.Visible: Cannot Create System Shell Notification Icon"
                               << "Error reading TrayIcon1.Visible: Cannot Create System Shell Notification Icon.";

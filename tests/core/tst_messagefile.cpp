@@ -1,15 +1,15 @@
+#include "fileio.h"
 #include "filetest.h"
 #include "messagecodec.h"
-#include "fileio.h"
 #include "messagefile.h"
 #include "messagestore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <QRandomGenerator>
 
@@ -65,8 +65,8 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f dich \xe2\x82\xac \xf0\x9f\x98\x80")
                                << QString::fromUtf8("Grüß dich € 😀")
                                << QByteArray("Gr\xc3\xbc\xc3\x9f dich \xe2\x82\xac \xf0\x9f\x98\x80");
-        QTest::newRow("UTF-8 byte-order mark kept") << QByteArray("\xef\xbb\xbfhi") << QChar(0xFEFF) + QString("hi")
-                                                    << QByteArray("\xef\xbb\xbfhi");
+        QTest::newRow("UTF-8 byte-order mark kept")
+            << QByteArray("\xef\xbb\xbfhi") << QChar(0xFEFF) + QString("hi") << QByteArray("\xef\xbb\xbfhi");
         QTest::newRow("Windows-1252 shows euro, quotes and dashes")
             << QByteArray("Gr\xfc\xdf\x80 \x93q\x94 \x96 \x97 \x85\r\n") << QString::fromUtf8("Grüß€ “q” – — …\n")
             << QByteArray("Gr\xfc\xdf\x80 \x93q\x94 \x96 \x97 \x85\r\n");
@@ -74,18 +74,30 @@ private slots:
             << QByteArray("\x8a\x8c\x8e\x9a\x9c\x9e\x9f\x83\x99") << QString::fromUtf8("ŠŒŽšœžŸƒ™")
             << QByteArray("\x8a\x8c\x8e\x9a\x9c\x9e\x9f\x83\x99");
         QTest::newRow("the five unassigned Windows-1252 bytes kept")
-            << QByteArray("a\x81" "b\x8d" "c\x8f" "d\x90" "e\x9d" "f")
+            << QByteArray("a\x81"
+                          "b\x8d"
+                          "c\x8f"
+                          "d\x90"
+                          "e\x9d"
+                          "f")
             << QString::fromUtf16(u"a\u0081b\u008dc\u008fd\u0090e\u009df")
-            << QByteArray("a\x81" "b\x8d" "c\x8f" "d\x90" "e\x9d" "f");
-        QTest::newRow("broken UTF-8 sequence") << QByteArray("a\xe2\x82 b") << QString::fromUtf16(u"a\u00e2\u201a b")
-                                               << QByteArray("a\xe2\x82 b");
-        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf8("í\u00a0€")
-                                           << QByteArray("\xed\xa0\x80");
+            << QByteArray("a\x81"
+                          "b\x8d"
+                          "c\x8f"
+                          "d\x90"
+                          "e\x9d"
+                          "f");
+        QTest::newRow("broken UTF-8 sequence")
+            << QByteArray("a\xe2\x82 b") << QString::fromUtf16(u"a\u00e2\u201a b") << QByteArray("a\xe2\x82 b");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xa0\x80") << QString::fromUtf8("í\u00a0€") << QByteArray("\xed\xa0\x80");
         QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString::fromUtf8("À¯") << QByteArray("\xc0\xaf");
         QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QString::fromUtf8("ô\u0090€€")
                                          << QByteArray("\xf4\x90\x80\x80");
-        QTest::newRow("sequence cut at the end") << QByteArray("ab\xc3") << QString::fromUtf8("abÃ") << QByteArray("ab\xc3");
-        QTest::newRow("UTF-8 noncharacter") << QByteArray("\xef\xbf\xbe") << QString(QChar(0xFFFE)) << QByteArray("\xef\xbf\xbe");
+        QTest::newRow("sequence cut at the end")
+            << QByteArray("ab\xc3") << QString::fromUtf8("abÃ") << QByteArray("ab\xc3");
+        QTest::newRow("UTF-8 noncharacter")
+            << QByteArray("\xef\xbf\xbe") << QString(QChar(0xFFFE)) << QByteArray("\xef\xbf\xbe");
     }
     void roundTrip()
     {
@@ -125,16 +137,16 @@ private slots:
         QTest::addColumn<TextEncoding>("system");
         QTest::addColumn<TextEncoding>("read");
         QTest::addColumn<QByteArray>("savedWithEAcute");
-        QTest::newRow("ASCII, UTF-8 system") << QByteArray("caf") << TextEncoding::Utf8 << TextEncoding::Utf8
-                                             << QByteArray("caf\xc3\xa9");
-        QTest::newRow("ASCII, Windows-1252 system") << QByteArray("caf") << TextEncoding::Windows1252
-                                                    << TextEncoding::Windows1252 << QByteArray("caf\xe9");
-        QTest::newRow("empty, Windows-1252 system") << QByteArray() << TextEncoding::Windows1252
-                                                    << TextEncoding::Windows1252 << QByteArray("\xe9");
+        QTest::newRow("ASCII, UTF-8 system")
+            << QByteArray("caf") << TextEncoding::Utf8 << TextEncoding::Utf8 << QByteArray("caf\xc3\xa9");
+        QTest::newRow("ASCII, Windows-1252 system")
+            << QByteArray("caf") << TextEncoding::Windows1252 << TextEncoding::Windows1252 << QByteArray("caf\xe9");
+        QTest::newRow("empty, Windows-1252 system")
+            << QByteArray() << TextEncoding::Windows1252 << TextEncoding::Windows1252 << QByteArray("\xe9");
         QTest::newRow("UTF-8 stays UTF-8") << QByteArray("\xc3\xa0 caf") << TextEncoding::Windows1252
                                            << TextEncoding::Utf8 << QByteArray("\xc3\xa0 caf\xc3\xa9");
-        QTest::newRow("Windows-1252 stays Windows-1252") << QByteArray("\xe0 caf") << TextEncoding::Utf8
-                                                         << TextEncoding::Windows1252 << QByteArray("\xe0 caf\xe9");
+        QTest::newRow("Windows-1252 stays Windows-1252")
+            << QByteArray("\xe0 caf") << TextEncoding::Utf8 << TextEncoding::Windows1252 << QByteArray("\xe0 caf\xe9");
     }
     void asciiTakesTheSystemsEncoding()
     {
@@ -157,8 +169,8 @@ private slots:
         QTest::newRow("ÿþ and an even count of bytes") << QString::fromUtf8("ÿþab") << TextEncoding::Utf8;
         QTest::newRow("þÿ and an even count of bytes") << QString::fromUtf8("þÿ\nsecond line!") << TextEncoding::Utf8;
         QTest::newRow("þÿ alone") << QString::fromUtf8("þÿ") << TextEncoding::Utf8;
-        QTest::newRow("ÿþ and an odd count of bytes: no UTF-16") << QString::fromUtf8("ÿþ and more")
-                                                                 << TextEncoding::Windows1252;
+        QTest::newRow("ÿþ and an odd count of bytes: no UTF-16")
+            << QString::fromUtf8("ÿþ and more") << TextEncoding::Windows1252;
         QTest::newRow("Ã© reads as UTF-8 é once the ÿ after it is gone")
             << QString::fromUtf8("price Ã© mark ") << TextEncoding::Utf8;
         QTest::newRow("â€™ reads as UTF-8 ’") << QString::fromUtf8("it\u00e2\u20ac\u2122s") << TextEncoding::Utf8;
@@ -169,8 +181,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(TextEncoding, saved);
-        const quillo::MessageText again
-            = quillo::decodeMessage(quillo::encodeMessage(text, TextEncoding::Windows1252));
+        const quillo::MessageText again = quillo::decodeMessage(quillo::encodeMessage(text, TextEncoding::Windows1252));
         QCOMPARE(again.text, text);
         QCOMPARE(again.encoding, saved);
     }
@@ -275,18 +286,20 @@ private slots:
         QTemporaryDir dir;
         openUp(dir);
         const QString path = dir.filePath("default.msg");
-        QVERIFY(inChild([&] {
-            if (!created(path, "old text"))
-                return false;
-            if (fileMode)
-                QFile::setPermissions(path, fileMode);
-            if (folderReadOnly)
-                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-            const bool done = saving ? quillo::writeMessageFile(path, "new")
-                                     : quillo::readMessageFile(path).status == ReadStatus::Read;
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            return done == succeeds && (!saving || bytesOf(path) == left);
-        }, true));
+        QVERIFY(inChild(
+            [&] {
+                if (!created(path, "old text"))
+                    return false;
+                if (fileMode)
+                    QFile::setPermissions(path, fileMode);
+                if (folderReadOnly)
+                    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+                const bool done = saving ? quillo::writeMessageFile(path, "new")
+                                         : quillo::readMessageFile(path).status == ReadStatus::Read;
+                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                return done == succeeds && (!saving || bytesOf(path) == left);
+            },
+            true));
     }
 
     // A save killed at any moment leaves either the whole old text or the whole new one.
@@ -397,7 +410,10 @@ private slots:
             QCOMPARE(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
             close(fd);
         } else if (kind == "sparse") {
-            fileOf(0, [](QFile &f, qint64) { f.write("9 bytes!\n"); QVERIFY(f.resize(2'000'000'000)); });
+            fileOf(0, [](QFile &f, qint64) {
+                f.write("9 bytes!\n");
+                QVERIFY(f.resize(2'000'000'000));
+            });
         } else if (kind == "50 MB line") {
             fileOf(0, [](QFile &f, qint64) { f.write(QByteArray(50'000'000, 'x')); });
         } else if (kind == "over limit" || kind == "at limit") {
@@ -414,11 +430,14 @@ private slots:
         } else if (kind == "dangling") {
             QVERIFY(QFile::link(dir.filePath("gone"), path));
         }
-        QVERIFY2(inChild([&] {
-            const quillo::ReadResult read = quillo::readMessageFile(path);
-            return int(read.status) == status
-                   && read.bytes == (status == int(ReadStatus::Read) ? expected : QByteArray());
-        }, false, 10, true), qPrintable(kind));
+        QVERIFY2(inChild(
+                     [&] {
+                         const quillo::ReadResult read = quillo::readMessageFile(path);
+                         return int(read.status) == status
+                                && read.bytes == (status == int(ReadStatus::Read) ? expected : QByteArray());
+                     },
+                     false, 10, true),
+                 qPrintable(kind));
     }
 
     // A save never replaces what is not a regular file (through a link either).
@@ -454,16 +473,18 @@ private slots:
         QTemporaryDir dir;
         openUp(dir);
         const QString path = dir.filePath("default.msg");
-        QVERIFY(inChild([&] {
-            if (!created(path, "old text that is longer"))
-                return false;
-            setFolderWritable(dir.path(), false);
-            const QString recovery = quillo::recoveryFileFor(path);
-            const bool saved = quillo::writeMessageFile(path, "new");
-            setFolderWritable(dir.path(), true);
-            return saved && bytesOf(path) == "new" && !recovery.isEmpty()
-                   && recovery.startsWith(stateHome.path() + "/quillo/") && !QFile::exists(recovery);
-        }, true));
+        QVERIFY(inChild(
+            [&] {
+                if (!created(path, "old text that is longer"))
+                    return false;
+                setFolderWritable(dir.path(), false);
+                const QString recovery = quillo::recoveryFileFor(path);
+                const bool saved = quillo::writeMessageFile(path, "new");
+                setFolderWritable(dir.path(), true);
+                return saved && bytesOf(path) == "new" && !recovery.isEmpty()
+                       && recovery.startsWith(stateHome.path() + "/quillo/") && !QFile::exists(recovery);
+            },
+            true));
     }
 
     void noInPlaceSaveWithoutARecoveryFolder()
@@ -471,16 +492,18 @@ private slots:
         QTemporaryDir dir;
         openUp(dir);
         const QString path = dir.filePath("default.msg");
-        QVERIFY(inChild([&] {
-            if (!created(path, "old text"))
-                return false;
-            qunsetenv("XDG_STATE_HOME");
-            qunsetenv("HOME");
-            setFolderWritable(dir.path(), false);
-            const bool saved = quillo::writeMessageFile(path, "new");
-            setFolderWritable(dir.path(), true);
-            return !saved && bytesOf(path) == "old text";
-        }, true));
+        QVERIFY(inChild(
+            [&] {
+                if (!created(path, "old text"))
+                    return false;
+                qunsetenv("XDG_STATE_HOME");
+                qunsetenv("HOME");
+                setFolderWritable(dir.path(), false);
+                const bool saved = quillo::writeMessageFile(path, "new");
+                setFolderWritable(dir.path(), true);
+                return !saved && bytesOf(path) == "old text";
+            },
+            true));
     }
 
 #endif
@@ -495,14 +518,16 @@ private slots:
         QVERIFY(a != b);
         QCOMPARE(QFileInfo(a).path(), stateHome.path() + "/quillo");
         QVERIFY(quillo::backupFileFor(one.filePath("default.msg")) != a);
-        QVERIFY(inChild([&] {
-            QDir::setCurrent(one.path());
-            if (quillo::recoveryFileFor("default.msg") != a)
-                return false;
-            qputenv("XDG_STATE_HOME", "relative/state"); // not valid: the default is used
-            qputenv("HOME", "/home/someone");
-            return quillo::fileio::stateFolder() == "/home/someone/.local/state/quillo";
-        }, false));
+        QVERIFY(inChild(
+            [&] {
+                QDir::setCurrent(one.path());
+                if (quillo::recoveryFileFor("default.msg") != a)
+                    return false;
+                qputenv("XDG_STATE_HOME", "relative/state"); // not valid: the default is used
+                qputenv("HOME", "/home/someone");
+                return quillo::fileio::stateFolder() == "/home/someone/.local/state/quillo";
+            },
+            false));
     }
 #endif
 };

@@ -9,15 +9,21 @@ private slots:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty editor") << "" << "";
-        QTest::newRow("one line") << " New message" << " New message";
-        QTest::newRow("final break dropped once") << "a\nb\n" << "a\nb";
-        QTest::newRow("two final breaks") << "a\n\n" << "a\n";
-        QTest::newRow("only a break") << "\n" << "";
-        QTest::newRow("blank lines kept") << "a\n\nb" << "a\n\nb";
+        QTest::newRow("empty editor") << ""
+                                      << "";
+        QTest::newRow("one line") << " New message"
+                                  << " New message";
+        QTest::newRow("final break dropped once") << "a\nb\n"
+                                                  << "a\nb";
+        QTest::newRow("two final breaks") << "a\n\n"
+                                          << "a\n";
+        QTest::newRow("only a break") << "\n"
+                                      << "";
+        QTest::newRow("blank lines kept") << "a\n\nb"
+                                          << "a\n\nb";
         // Long enough to be looked at, short enough to stay.
-        QTest::newRow("4096 bytes of two-byte letters")
-            << QString::fromUtf8("é").repeated(2048) + "\nb\n" << QString::fromUtf8("é").repeated(2048) + "\nb";
+        QTest::newRow("4096 bytes of two-byte letters") << QString::fromUtf8("é").repeated(2048) + "\nb\n"
+                                                        << QString::fromUtf8("é").repeated(2048) + "\nb";
     }
     void shown()
     {

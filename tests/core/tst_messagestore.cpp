@@ -1,5 +1,5 @@
-#include "filetest.h"
 #include "fileio.h"
+#include "filetest.h"
 #include "messagestore.h"
 
 #include <QElapsedTimer>
@@ -92,15 +92,19 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QByteArray>("saved");
         QTest::addColumn<bool>("backedUp");
-        const QByteArray utf16le("\xFF\xFE" "H\0i\0\r\0\n\0\xAC\x20", 12);
+        const QByteArray utf16le("\xFF\xFE"
+                                 "H\0i\0\r\0\n\0\xAC\x20",
+                                 12);
         QTest::newRow("UTF-16 LE with its mark comes back as it was")
             << utf16le << QString("Hi\n€") << utf16le << false;
         const QByteArray utf16be("\xFE\xFF\0H\0\n\0i", 8);
         QTest::newRow("UTF-16 BE with a bare LF is kept once")
             << utf16be << QString("H\ni") << QByteArray("\xFE\xFF\0H\0\r\0\n\0i", 10) << true;
-        const QByteArray utf32le("\xFF\xFE\0\0" "O\0\0\0" "K\0\0\0", 12);
-        QTest::newRow("UTF-32 LE with its mark comes back as it was")
-            << utf32le << QString("OK") << utf32le << false;
+        const QByteArray utf32le("\xFF\xFE\0\0"
+                                 "O\0\0\0"
+                                 "K\0\0\0",
+                                 12);
+        QTest::newRow("UTF-32 LE with its mark comes back as it was") << utf32le << QString("OK") << utf32le << false;
         QTest::newRow("a zero byte: the text ends there, the file is kept")
             << QByteArray("kept\0after", 10) << QString("kept") << QByteArray("kept") << true;
         QTest::newRow("LF line breaks are kept once")
@@ -147,10 +151,14 @@ private slots:
         QTest::addColumn<bool>("backedUp");
         QTest::newRow("a paragraph separator became a line break")
             << QByteArray("one\xe2\x80\xa9two") << QString("one\ntwo") << true;
-        QTest::newRow("U+FDD0 became a line break") << QByteArray("a\xef\xb7\x90" "b") << QString("a\nb") << true;
-        QTest::newRow("U+FDD1 became a line break") << QByteArray("a\xef\xb7\x91" "b") << QString("a\nb") << true;
-        QTest::newRow("a line separator is kept") << QByteArray("one\xe2\x80\xa8two")
-                                                  << QString::fromUtf8("one\xe2\x80\xa8two") << false;
+        QTest::newRow("U+FDD0 became a line break") << QByteArray("a\xef\xb7\x90"
+                                                                  "b")
+                                                    << QString("a\nb") << true;
+        QTest::newRow("U+FDD1 became a line break") << QByteArray("a\xef\xb7\x91"
+                                                                  "b")
+                                                    << QString("a\nb") << true;
+        QTest::newRow("a line separator is kept")
+            << QByteArray("one\xe2\x80\xa8two") << QString::fromUtf8("one\xe2\x80\xa8two") << false;
         QTest::newRow("plain text is held as read") << QByteArray("one\r\ntwo") << QString("one\ntwo") << false;
     }
     void whatTheEditorHoldsDecides()
@@ -324,15 +332,17 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("default.msg");
         put(path, "start");
-        QVERIFY(inChild([&] {
-            Store file(path);
-            file.load(placeholder);
-            if (!created(path, "another copy's text") || !QDir(dir.path()).mkdir("default.msg.bak"))
-                return false;
-            qunsetenv("XDG_STATE_HOME");
-            qunsetenv("HOME");
-            return !file.save("mine") && bytesOf(path) == "another copy's text";
-        }, false));
+        QVERIFY(inChild(
+            [&] {
+                Store file(path);
+                file.load(placeholder);
+                if (!created(path, "another copy's text") || !QDir(dir.path()).mkdir("default.msg.bak"))
+                    return false;
+                qunsetenv("XDG_STATE_HOME");
+                qunsetenv("HOME");
+                return !file.save("mine") && bytesOf(path) == "another copy's text";
+            },
+            false));
     }
 
     // A folder that allows no new file has no room for the backup: it goes to the state folder.
@@ -341,21 +351,23 @@ private slots:
         QTemporaryDir dir;
         openUp(dir);
         const QString path = dir.filePath("default.msg");
-        QVERIFY(inChild([&] {
-            if (!created(path, "start"))
-                return false;
-            Store file(path);
-            file.load(placeholder);
-            if (!created(path, "another copy's text"))
-                return false;
-            setFolderWritable(dir.path(), false);
-            const bool saved = file.save("mine");
-            setFolderWritable(dir.path(), true);
-            const QString backup = quillo::backupFileFor(path);
-            return saved && bytesOf(path) == "mine" && !QFile::exists(path + ".bak")
-                   && backup.startsWith(stateHome.path() + "/quillo/") && bytesOf(backup) == "another copy's text"
-                   && !QFile::exists(quillo::recoveryFileFor(path));
-        }, true));
+        QVERIFY(inChild(
+            [&] {
+                if (!created(path, "start"))
+                    return false;
+                Store file(path);
+                file.load(placeholder);
+                if (!created(path, "another copy's text"))
+                    return false;
+                setFolderWritable(dir.path(), false);
+                const bool saved = file.save("mine");
+                setFolderWritable(dir.path(), true);
+                const QString backup = quillo::backupFileFor(path);
+                return saved && bytesOf(path) == "mine" && !QFile::exists(path + ".bak")
+                       && backup.startsWith(stateHome.path() + "/quillo/") && bytesOf(backup) == "another copy's text"
+                       && !QFile::exists(quillo::recoveryFileFor(path));
+            },
+            true));
     }
 
 #ifdef Q_OS_UNIX
@@ -381,9 +393,8 @@ private slots:
         Store store(path);
         store.load(placeholder);
         QVERIFY(quillo::fileio::makePrivateFolder(stateHome.path() + "/quillo"));
-        const QString target = held == "folder"
-                                   ? dir.path()
-                                   : quillo::stateFileIn(stateHome.path() + "/quillo", path, "lock-", ".lock");
+        const QString target =
+            held == "folder" ? dir.path() : quillo::stateFileIn(stateHome.path() + "/quillo", path, "lock-", ".lock");
         int ready[2];
         QCOMPARE(pipe(ready), 0);
         const pid_t holder = fork();
@@ -391,7 +402,8 @@ private slots:
             // The neighbour is another user; the other copy is this one's user.
             if (held == "folder" && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(3);
-            const int fd = open(QFile::encodeName(target).constData(), held == "folder" ? O_RDONLY : O_RDWR | O_CREAT, 0600);
+            const int fd =
+                open(QFile::encodeName(target).constData(), held == "folder" ? O_RDONLY : O_RDWR | O_CREAT, 0600);
             const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
             [[maybe_unused]] const ssize_t n = write(ready[1], locked ? "y" : "n", 1);
             pause();
@@ -475,21 +487,26 @@ private slots:
         openUp(home);
         const QString secret = home.filePath("secret");
         const QString path = shared.filePath("default.msg");
-        QVERIFY(inChild([&] { return created(secret, "the user's own secret")
-                                     && QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner); },
-                        true));
+        QVERIFY(inChild(
+            [&] {
+                return created(secret, "the user's own secret")
+                       && QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
+            },
+            true));
         // The neighbour, another user.
         QVERIFY(inChild([&] { return QFile::link(secret, path + ".bak"); }, true, 60, false, 65533));
-        QVERIFY(inChild([&] {
-            if (!created(path, "start"))
-                return false;
-            Store store(path);
-            store.load(placeholder);
-            if (!quillo::writeMessageFile(path, "another copy's text"))
-                return false;
-            return store.save("mine") && bytesOf(path) == "mine"
-                   && bytesOf(quillo::backupFileFor(path)) == "another copy's text";
-        }, true));
+        QVERIFY(inChild(
+            [&] {
+                if (!created(path, "start"))
+                    return false;
+                Store store(path);
+                store.load(placeholder);
+                if (!quillo::writeMessageFile(path, "another copy's text"))
+                    return false;
+                return store.save("mine") && bytesOf(path) == "mine"
+                       && bytesOf(quillo::backupFileFor(path)) == "another copy's text";
+            },
+            true));
         QCOMPARE(bytesOf(secret), QByteArray("the user's own secret"));
         QCOMPARE(QFileInfo(secret).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(QFileInfo(path + ".bak").isSymLink());
@@ -521,22 +538,29 @@ private slots:
         const QString own = home.filePath("notes.msg");
         const QString path = shared.filePath("default.msg");
         // The user (65534) has a file of their own; the neighbour (65533) plants the name.
-        QVERIFY(inChild([&] { return created(own, "the user's own text")
-                                     && QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner); },
-                        true));
+        QVERIFY(inChild(
+            [&] {
+                return created(own, "the user's own text")
+                       && QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
+            },
+            true));
         const uid_t planter = planted == "own link" ? 65534 : 65533;
-        QVERIFY(inChild([&] {
-            if (planted == "their file")
-                return created(path, "their text") && QFile::setPermissions(path, QFileDevice::Permissions(0x6666));
-            return QFile::link(own, path);
-        }, true, 60, false, planter));
-        QVERIFY(inChild([&] {
-            Store store(path);
-            const quillo::LoadedMessage loaded = store.load(placeholder);
-            if ((loaded.fileStatus == ReadStatus::Read) != read)
-                return false;
-            return store.save("typed") == saved;
-        }, true));
+        QVERIFY(inChild(
+            [&] {
+                if (planted == "their file")
+                    return created(path, "their text") && QFile::setPermissions(path, QFileDevice::Permissions(0x6666));
+                return QFile::link(own, path);
+            },
+            true, 60, false, planter));
+        QVERIFY(inChild(
+            [&] {
+                Store store(path);
+                const quillo::LoadedMessage loaded = store.load(placeholder);
+                if ((loaded.fileStatus == ReadStatus::Read) != read)
+                    return false;
+                return store.save("typed") == saved;
+            },
+            true));
         const QStringList left = entries(shared.path());
         QCOMPARE(left, QStringList{"default.msg"}); // no temporary file, no backup of the user's
         if (planted == "their file") {
@@ -594,13 +618,13 @@ private slots:
         QTest::addColumn<QByteArray>("backupAtLoad");
         QTest::addColumn<QByteArray>("backupAtSave");
         QTest::newRow("a file cut short by a crash: the whole text, no backup of the piece")
-            << QByteArray("the new te") << QByteArray("the new text, whole") << -5
-            << "the new text, whole" << QByteArray() << QByteArray();
+            << QByteArray("the new te") << QByteArray("the new text, whole") << -5 << "the new text, whole"
+            << QByteArray() << QByteArray();
         QTest::newRow("an empty file left by a crash: the whole text")
             << QByteArray() << QByteArray("the new text") << -5 << "the new text" << QByteArray() << QByteArray();
         QTest::newRow("a recovery file newer than the file: it is shown, the file kept")
-            << QByteArray("older text") << QByteArray("newer text") << 5
-            << "newer text" << QByteArray() << QByteArray("older text");
+            << QByteArray("older text") << QByteArray("newer text") << 5 << "newer text" << QByteArray()
+            << QByteArray("older text");
         QTest::newRow("a file saved since: it is shown, the old recovery text kept")
             << QByteArray("saved since by another copy") << QByteArray("left from long ago") << -3600
             << "saved since by another copy" << QByteArray("left from long ago") << QByteArray("left from long ago");
@@ -700,8 +724,8 @@ private slots:
         const QList<std::pair<QByteArray, int>> journals{
             {"oldest", -30}, {"older", -20}, {"the file", -15}, {"newest", -10}};
         for (qsizetype i = 0; i < journals.size(); ++i) {
-            const QString journal
-                = quillo::stateFileFor(path, "journal-", QStringLiteral("-%1.msg").arg(999'000'001 + i));
+            const QString journal =
+                quillo::stateFileFor(path, "journal-", QStringLiteral("-%1.msg").arg(999'000'001 + i));
             put(journal, journals.at(i).first);
             touchAt(journal, journals.at(i).second);
         }
@@ -788,7 +812,8 @@ private slots:
         }
         const QString path = dir.filePath("default.msg");
         put(path, "file");
-        const QByteArray home = qgetenv("HOME"), stateVar = qgetenv("XDG_STATE_HOME"), runtimeVar = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray home = qgetenv("HOME"), stateVar = qgetenv("XDG_STATE_HOME"),
+                         runtimeVar = qgetenv("XDG_RUNTIME_DIR");
         auto restore = qScopeGuard([&] {
             qputenv("HOME", home);
             qputenv("XDG_STATE_HOME", stateVar);
@@ -811,25 +836,30 @@ private slots:
             qunsetenv("XDG_RUNTIME_DIR");
         const QString folder = runtimeDir.path() + "/quillo";
         if (asUser) {
-            QVERIFY(inChild([&] {
-                {
-                    Store store(path);
-                    store.load(placeholder);
-                    if (!store.writeJournal("typed") || QFileInfo(store.journalName()).path() != folder)
-                        return false;
-                }
-                Store next(path);
-                return next.load(placeholder).text == "typed";
-            }, true));
+            QVERIFY(inChild(
+                [&] {
+                    {
+                        Store store(path);
+                        store.load(placeholder);
+                        if (!store.writeJournal("typed") || QFileInfo(store.journalName()).path() != folder)
+                            return false;
+                    }
+                    Store next(path);
+                    return next.load(placeholder).text == "typed";
+                },
+                true));
             return;
         }
         {
             Store store(path);
             store.load(placeholder);
             if (runtime)
-                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^quillo: typed text is kept in " + QRegularExpression::escape(folder) + " until it is saved"));
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression("^quillo: typed text is kept in "
+                                                        + QRegularExpression::escape(folder) + " until it is saved"));
             else
-                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^quillo: typed text is not protected from a crash"));
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression("^quillo: typed text is not protected from a crash"));
             QCOMPARE(store.writeJournal("typed"), runtime);
             QTest::failOnWarning(QRegularExpression("^quillo:")); // said once
             QCOMPARE(store.writeJournal("typed again"), runtime);
@@ -856,19 +886,21 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("default.msg");
         put(path, "start");
-        QVERIFY(inChild([&] {
-            Store store(path);
-            store.load(placeholder);
-            if (!store.writeJournal(how == "same" ? "start" : "typed") || !QFile::exists(store.journalName()))
-                return false;
-            if (how == "save")
-                return store.save("typed") && !QFile::exists(store.journalName());
-            if (how == "drop") {
-                store.dropJournal();
-                return !QFile::exists(store.journalName());
-            }
-            return true; // ends with its journal in place
-        }, false));
+        QVERIFY(inChild(
+            [&] {
+                Store store(path);
+                store.load(placeholder);
+                if (!store.writeJournal(how == "same" ? "start" : "typed") || !QFile::exists(store.journalName()))
+                    return false;
+                if (how == "save")
+                    return store.save("typed") && !QFile::exists(store.journalName());
+                if (how == "drop") {
+                    store.dropJournal();
+                    return !QFile::exists(store.journalName());
+                }
+                return true; // ends with its journal in place
+            },
+            false));
         Store next(path);
         QCOMPARE(next.load(placeholder).source, MessageSource::File);
         QCOMPARE(leftOver(stateHome.path() + "/quillo"), QStringList());
@@ -896,72 +928,75 @@ private slots:
         const QString oldText = QString("old line\n").repeated(150'000);
         const QString otherText = QString("another copy's line\n").repeated(100'000);
         const QString newText = QString("a new line of text\n").repeated(120'000);
-        QVERIFY(inChild([&] {
-            int cut = 0;
-            for (int round = 0; round < 24; ++round) {
-                if (!readOnlyFolder)
-                    QFile::remove(path + ".bak");
-                QFile::remove(quillo::backupFileFor(path));
-                setFolderWritable(dir.path(), true);
-                if (!quillo::writeMessageFile(path, quillo::encodeMessage(oldText, TextEncoding::Utf8)))
-                    return false;
-                setFolderWritable(dir.path(), !readOnlyFolder);
-                int ready[2];
-                if (pipe(ready) != 0)
-                    return false;
-                const pid_t saver = fork();
-                if (saver == 0) {
-                    Store store(path);
-                    store.load(placeholder);
-                    if (unseen)
-                        quillo::writeMessageFile(path, quillo::encodeMessage(otherText, TextEncoding::Utf8));
-                    store.writeJournal(newText); // as the window does before a save
-                    [[maybe_unused]] const ssize_t n = write(ready[1], "s", 1);
-                    store.save(newText);
-                    _exit(0);
-                }
-                close(ready[1]);
-                awaitByte(ready[0]);
-                close(ready[0]);
-                if (round % 2) {
-                    // Aimed at the writing itself: a new file beside the message or in the
-                    // state folder says it has begun.
-                    const QStringList before = entries(dir.path()) + entries(stateHome.path() + "/quillo");
-                    QElapsedTimer waited;
-                    waited.start();
-                    while (entries(dir.path()) + entries(stateHome.path() + "/quillo") == before
-                           && waited.elapsed() < 2000) {
-                    }
-                    QThread::usleep(QRandomGenerator::global()->bounded(4'000));
-                } else {
-                    QThread::usleep(QRandomGenerator::global()->bounded(60'000));
-                }
-                kill(saver, SIGKILL);
-                waitpid(saver, nullptr, 0);
-                const QString onDisk = textOf(path);
-                cut += onDisk != oldText && onDisk != otherText && onDisk != newText;
-
-                Store next(path);
-                const QString shown = next.load(placeholder).text;
-                const QString backup = readOnlyFolder ? textOf(quillo::backupFileFor(path)) : textOf(path + ".bak");
-                const QStringList kept{shown, onDisk, backup};
-                bool whole = shown == newText && (!unseen || kept.contains(otherText))
-                             && (backup.isEmpty() || backup == otherText);
-                // The next start's save puts everything right.
-                whole = whole && next.save(shown) && textOf(path) == newText
-                        && (!unseen || (readOnlyFolder ? textOf(quillo::backupFileFor(path))
-                                                       : textOf(path + ".bak")) == otherText);
-                if (!whole) {
-                    qWarning("round %d: shown %lld, on disk %lld, backup %lld characters", round,
-                             qint64(shown.size()), qint64(onDisk.size()), qint64(backup.size()));
+        QVERIFY(inChild(
+            [&] {
+                int cut = 0;
+                for (int round = 0; round < 24; ++round) {
+                    if (!readOnlyFolder)
+                        QFile::remove(path + ".bak");
+                    QFile::remove(quillo::backupFileFor(path));
                     setFolderWritable(dir.path(), true);
-                    return false;
+                    if (!quillo::writeMessageFile(path, quillo::encodeMessage(oldText, TextEncoding::Utf8)))
+                        return false;
+                    setFolderWritable(dir.path(), !readOnlyFolder);
+                    int ready[2];
+                    if (pipe(ready) != 0)
+                        return false;
+                    const pid_t saver = fork();
+                    if (saver == 0) {
+                        Store store(path);
+                        store.load(placeholder);
+                        if (unseen)
+                            quillo::writeMessageFile(path, quillo::encodeMessage(otherText, TextEncoding::Utf8));
+                        store.writeJournal(newText); // as the window does before a save
+                        [[maybe_unused]] const ssize_t n = write(ready[1], "s", 1);
+                        store.save(newText);
+                        _exit(0);
+                    }
+                    close(ready[1]);
+                    awaitByte(ready[0]);
+                    close(ready[0]);
+                    if (round % 2) {
+                        // Aimed at the writing itself: a new file beside the message or in the
+                        // state folder says it has begun.
+                        const QStringList before = entries(dir.path()) + entries(stateHome.path() + "/quillo");
+                        QElapsedTimer waited;
+                        waited.start();
+                        while (entries(dir.path()) + entries(stateHome.path() + "/quillo") == before
+                               && waited.elapsed() < 2000) {
+                        }
+                        QThread::usleep(QRandomGenerator::global()->bounded(4'000));
+                    } else {
+                        QThread::usleep(QRandomGenerator::global()->bounded(60'000));
+                    }
+                    kill(saver, SIGKILL);
+                    waitpid(saver, nullptr, 0);
+                    const QString onDisk = textOf(path);
+                    cut += onDisk != oldText && onDisk != otherText && onDisk != newText;
+
+                    Store next(path);
+                    const QString shown = next.load(placeholder).text;
+                    const QString backup = readOnlyFolder ? textOf(quillo::backupFileFor(path)) : textOf(path + ".bak");
+                    const QStringList kept{shown, onDisk, backup};
+                    bool whole = shown == newText && (!unseen || kept.contains(otherText))
+                                 && (backup.isEmpty() || backup == otherText);
+                    // The next start's save puts everything right.
+                    whole = whole && next.save(shown) && textOf(path) == newText
+                            && (!unseen
+                                || (readOnlyFolder ? textOf(quillo::backupFileFor(path)) : textOf(path + ".bak"))
+                                       == otherText);
+                    if (!whole) {
+                        qWarning("round %d: shown %lld, on disk %lld, backup %lld characters", round,
+                                 qint64(shown.size()), qint64(onDisk.size()), qint64(backup.size()));
+                        setFolderWritable(dir.path(), true);
+                        return false;
+                    }
                 }
-            }
-            setFolderWritable(dir.path(), true);
-            qInfo("the file was cut %d times", cut);
-            return true;
-        }, true, 240));
+                setFolderWritable(dir.path(), true);
+                qInfo("the file was cut %d times", cut);
+                return true;
+            },
+            true, 240));
     }
 #endif
 };

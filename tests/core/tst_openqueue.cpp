@@ -99,8 +99,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(started.size(), 8, 5000);
         for (qsizetype i = 2; i < asked.size(); ++i) {
             const qint64 heldMs = (asked[i] - started[i - 2]) / 1'000'000;
-            QVERIFY2(heldMs >= holdMs, qPrintable(QString("launch %1 asked for %2 ms after launch %3 started")
-                                                      .arg(i).arg(heldMs).arg(i - 2)));
+            QVERIFY2(
+                heldMs >= holdMs,
+                qPrintable(QString("launch %1 asked for %2 ms after launch %3 started").arg(i).arg(heldMs).arg(i - 2)));
         }
     }
 

@@ -6,8 +6,8 @@
 using quillo::TimeSettings;
 
 namespace {
-TimeSettings settings(bool twelve, bool first, bool zero, const QString &sep,
-                      const QString &am = "AM", const QString &pm = "PM")
+TimeSettings settings(bool twelve, bool first, bool zero, const QString &sep, const QString &am = "AM",
+                      const QString &pm = "PM")
 {
     TimeSettings s;
     s.twelveHour = twelve;
@@ -20,7 +20,7 @@ TimeSettings settings(bool twelve, bool first, bool zero, const QString &sep,
 }
 double at(int h, int m, int s, int ms = 0)
 {
-    return quillo::toDateTimeValue(QTime(h, m, s, ms));
+    return quillo::dayFraction(QTime(h, m, s, ms));
 }
 } // namespace
 
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(quillo::timeOfDayMsecs(value), msecs);
     }
 
-    void timeToStr_data()
+    void formatTime_data()
     {
         QTest::addColumn<TimeSettings>("s");
         QTest::addColumn<double>("value");
@@ -74,15 +74,16 @@ private slots:
         QTest::newRow("12h zero") << h12z << at(13, 1, 2) << "01:01:02 PM";
         QTest::newRow("12h in front, Korean") << front << at(15, 4, 5) << QString::fromUtf8("오후 3:04:05");
         QTest::newRow("dot separator") << settings(false, false, false, ".") << at(7, 8, 9) << "7.08.09";
-        QTest::newRow("two-character separator") << settings(false, false, true, " h ") << at(7, 8, 9) << "07 h 08 h 09";
+        QTest::newRow("two-character separator")
+            << settings(false, false, true, " h ") << at(7, 8, 9) << "07 h 08 h 09";
         QTest::newRow("milliseconds dropped") << h24 << at(10, 0, 0, 999) << "10:00:00";
     }
-    void timeToStr()
+    void formatTime()
     {
         QFETCH(TimeSettings, s);
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(quillo::timeToStr(value, s), text);
+        QCOMPARE(quillo::formatTime(value, s), text);
     }
 
     void fromLocale_data()
@@ -131,8 +132,7 @@ private slots:
         const QLocale l(locale);
         const TimeSettings s = quillo::timeSettingsFromLocale(l);
         for (const QTime t : {QTime(0, 30, 15), QTime(9, 5, 7), QTime(12, 0, 0), QTime(23, 59, 58)})
-            QCOMPARE(l.toString(t, quillo::timeEditFormat(s)),
-                     quillo::timeToStr(quillo::toDateTimeValue(t), s));
+            QCOMPARE(l.toString(t, quillo::timeEditFormat(s)), quillo::formatTime(quillo::dayFraction(t), s));
     }
 };
 

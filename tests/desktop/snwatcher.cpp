@@ -32,8 +32,7 @@ public:
         emit itemRegistered(item);
     }
 
-    QDBusServiceWatcher m_owners{QString(), QDBusConnection::sessionBus(),
-                                 QDBusServiceWatcher::WatchForUnregistration};
+    QDBusServiceWatcher m_owners{QString(), QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForUnregistration};
 
 signals:
     void itemRegistered(const QString &item);
@@ -84,8 +83,7 @@ int main(int argc, char **argv)
     new WatcherAdaptor(&watcher);
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher)
         || !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
-        std::fprintf(stderr, "snwatcher: cannot take the watcher's name: %s\n",
-                     qPrintable(bus.lastError().message()));
+        std::fprintf(stderr, "snwatcher: cannot take the watcher's name: %s\n", qPrintable(bus.lastError().message()));
         return 1;
     }
     std::printf("ready\n");

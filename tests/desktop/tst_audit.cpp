@@ -29,7 +29,8 @@ struct Release {
 double lightness(const QString &rgb)
 {
     const QStringList parts = rgb.split(',');
-    return parts.size() == 3 ? (parts[0].toInt() * 0.2126 + parts[1].toInt() * 0.7152 + parts[2].toInt() * 0.0722) / 255 : -1;
+    return parts.size() == 3 ? (parts[0].toInt() * 0.2126 + parts[1].toInt() * 0.7152 + parts[2].toInt() * 0.0722) / 255
+                             : -1;
 }
 
 // How far apart two colours are for the eye, from 1 (the same) to 21 (black on white).
@@ -56,24 +57,34 @@ QImage drawing(const QString &name)
 class AuditTest : public desktop::TestCase {
     Q_OBJECT
 
-    // The main window's help menu, then its last entry, About.
-    void openAbout(const QString &main) const
+    // The help button there, then its menu's last entry, About; false when the menu did not
+    // come up (a window of the program's own).
+    static bool openAbout(const desktop::Display &on, const Program &quillo, QPoint helpButton)
     {
-        display->clickOnce(display->geometry(main).topLeft() + QPoint(372, 14));
-        QThread::msleep(400);
-        display->key("Up");
-        display->key("Return");
+        const QStringList before = on.visibleWindowsOf(quillo.pid());
+        on.clickOnce(helpButton);
+        if (!waitFor([&] { return on.visibleWindowsOf(quillo.pid()).size() > before.size(); }))
+            return false;
+        on.key("Up");
+        on.key("Return");
+        return true;
+    }
+    bool openAbout(const Program &quillo, const QString &main) const
+    {
+        return openAbout(*display, quillo, display->geometry(main).topLeft() + QPoint(372, 14));
     }
     // A visible window of the program that is none of these, once there is one.
     QString newWindow(const Program &quillo, const QStringList &known, int timeoutMs = 5000) const
     {
         QString found;
-        waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (!known.contains(id) && display->geometry(id).width() > 1)
-                    found = id;
-            return !found.isEmpty();
-        }, timeoutMs);
+        waitFor(
+            [&] {
+                for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                    if (!known.contains(id) && display->geometry(id).width() > 1)
+                        found = id;
+                return !found.isEmpty();
+            },
+            timeoutMs);
         return found;
     }
     // What the screen shows in an area.
@@ -83,7 +94,8 @@ class AuditTest : public desktop::TestCase {
         if (bytes.size() < qsizetype(area.width()) * area.height() * 4)
             return {};
         return QImage(reinterpret_cast<const uchar *>(bytes.constData()), area.width(), area.height(),
-                      QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+                      QImage::Format_RGB32)
+            .convertToFormat(QImage::Format_ARGB32);
     }
 
 private slots:
@@ -116,7 +128,7 @@ private slots:
             display->key("F3");
             box = newWindow(quillo, before);
         } else {
-            openAbout(main);
+            QVERIFY2(openAbout(quillo, main), "the help menu did not open");
             box = quillo.windowNamed("About");
             if (modal == "mock") {
                 const QRect about = display->geometry(box);
@@ -152,7 +164,7 @@ private slots:
         QVERIFY(quillo.shows(box));
         QCOMPARE(display->geometry(box), place);
         display->clickOnce(display->geometry(main).topLeft() + QPoint(421, 14));
-        QThread::msleep(800);
+        QThread::msleep(800); // time to end, had the click reached the button
         QVERIFY(!quillo.finished(0));
         QVERIFY(quillo.shows(main) && quillo.shows(box));
 
@@ -173,10 +185,14 @@ private slots:
         QTest::addColumn<bool>("inEditor");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("closeWith");
-        QTest::newRow("the Menu key in the time picker, Return on OK") << false << "Menu" << "Return";
-        QTest::newRow("Shift+F10 in the time picker, Escape") << false << "shift+F10" << "Escape";
-        QTest::newRow("the Menu key in the message editor, Escape") << true << "Menu" << "Escape";
-        QTest::newRow("Shift+F10 in the message editor, Return on OK") << true << "shift+F10" << "Return";
+        QTest::newRow("the Menu key in the time picker, Return on OK") << false << "Menu"
+                                                                       << "Return";
+        QTest::newRow("Shift+F10 in the time picker, Escape") << false << "shift+F10"
+                                                              << "Escape";
+        QTest::newRow("the Menu key in the message editor, Escape") << true << "Menu"
+                                                                    << "Escape";
+        QTest::newRow("Shift+F10 in the message editor, Return on OK") << true << "shift+F10"
+                                                                       << "Return";
     }
     // No mouse: the menu key opens the help menu (in the editor, its own menu that ends in
     // the help menu's entries), Up goes round to About, Return opens the About box, whose
@@ -254,16 +270,18 @@ private slots:
     // under the one taskbar entry.
     void exceptionBoxStaysUnderTheTaskbarEntry()
     {
-        desktop::Display bare(false);
+        desktop::Openbox bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
         QString box;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
-                if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
-                    box = id;
-            return !box.isEmpty();
-        }, 8000));
+        QVERIFY(waitFor(
+            [&] {
+                for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
+                    if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
+                        box = id;
+                return !box.isEmpty();
+            },
+            8000));
         QVERIFY(waitFor([&] { return bare.taskbarEntriesOf(quillo.pid()) == QStringList{"Quillo"}; }));
         QVERIFY(bare.property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
         bare.activate(box);
@@ -302,7 +320,7 @@ private slots:
 
         auto staysBack = [&](const QString &how) {
             QVERIFY2(waitFor([&] { return quillo.shows(main); }, 3000), qPrintable(how + ": nothing came back"));
-            QThread::msleep(1500);
+            QThread::msleep(1500); // time for a second hiding to show, if one came
             QVERIFY2(quillo.shows(main), qPrintable(how + ": the windows went again"));
         };
         display->click(display->geometry(tray).center(), 1, 2);
@@ -333,7 +351,8 @@ private slots:
         QDir().mkpath(config.filePath("qt6ct"));
         QFile conf(config.filePath("qt6ct/qt6ct.conf"));
         QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n");
+        conf.write(
+            "[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n");
         conf.close();
         Program quillo(*display, " Call the dentist\r\nBring the blue folder", true, [&](QProcessEnvironment &env) {
             env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
@@ -352,10 +371,11 @@ private slots:
             QImage shown;
             std::optional<QPoint> place;
             QVERIFY2(waitFor([&] {
-                shown = screen(client);
-                place = pictures::placeOf(shown, drawn);
-                return place.has_value();
-            }), name);
+                         shown = screen(client);
+                         place = pictures::placeOf(shown, drawn);
+                         return place.has_value();
+                     }),
+                     name);
             const QRgb ground = shown.pixel(*place - QPoint(1, 1)); // inside the button, beside the picture
             for (int y = 0; y < drawn.height(); ++y)
                 for (int x = 0; x < drawn.width(); ++x)
@@ -364,8 +384,7 @@ private slots:
                                  qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(x).arg(y)));
         }
         setReminder(main, 4);
-        QThread::msleep(1100);
-        desktop::documentationShot(*display, 0, "main-window-dark.png", display->frameOf(main));
+        desktop::documentationShot(*display, 1100, "main-window-dark.png", display->frameOf(main));
         display->key("F2");
 
         const QString message = quillo.windowNamed("Form2", 12000);
@@ -386,22 +405,25 @@ private slots:
         display->clickOnce(messageOk);
         QVERIFY(waitFor([&] { return !quillo.shows(message); }));
 
-        openAbout(main);
+        QVERIFY2(openAbout(quillo, main), "the help menu did not open");
         const QString about = quillo.windowNamed("About");
         QVERIFY(!about.isEmpty());
-        QThread::msleep(300);
-        const QRect box = display->geometry(about);
-        // The e-mail line: navy letters on a light ground of its own.
-        const QRect mail(box.x() + 8 + 8, box.y() + 8 + 104, 109, 13);
+        // The e-mail line: navy letters on a light ground of its own, once the box is drawn.
         double lightest = 0;
-        bool navy = false;
-        for (int x = mail.x(); x < mail.right(); ++x)
-            for (int y = mail.y(); y < mail.bottom(); ++y) {
-                const QString p = display->pixel(x, y);
-                lightest = std::max(lightest, lightness(p));
-                navy = navy || p == "0,0,128";
-            }
-        QVERIFY2(navy && lightest > 0.8, qPrintable(QString::number(lightest)));
+        QVERIFY2(waitFor([&] {
+                     const QRect box = display->geometry(about);
+                     const QRect mail(box.x() + 8 + 8, box.y() + 8 + 104, 109, 13);
+                     lightest = 0;
+                     bool navy = false;
+                     for (int x = mail.x(); x < mail.right(); ++x)
+                         for (int y = mail.y(); y < mail.bottom(); ++y) {
+                             const QString p = display->pixel(x, y);
+                             lightest = std::max(lightest, lightness(p));
+                             navy = navy || p == "0,0,128";
+                         }
+                     return navy && lightest > 0.8;
+                 }),
+                 qPrintable(QString::number(lightest)));
         desktop::documentationShot(*display, 0, "about-box-dark.png", display->frameOf(about));
         display->key("Escape");
     }
@@ -432,8 +454,7 @@ private slots:
         QTest::newRow("QT_SCALE_FACTOR=2: as large as fits, 1.875") << netbook << "QT_SCALE_FACTOR=2" << 1.875;
         QTest::newRow("Xft.dpi 144: half as large again") << netbook << "Xft.dpi" << 1.5;
         QTest::newRow("a 16-point general font from qt6ct: half as large again") << netbook << "qt6ct" << 1.5;
-        QTest::newRow("a screen hardly taller than the windows: off the panel")
-            << QSize(800, 270) << "" << 1.0;
+        QTest::newRow("a screen hardly taller than the windows: off the panel") << QSize(800, 270) << "" << 1.0;
     }
 
     // On a small screen with a panel along the bottom, the windows grow with the desktop's
@@ -444,11 +465,14 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(QString, setting);
         QFETCH(qreal, scale);
-        desktop::Display small(desktop::WindowManager::Openbox, true, screen);
+        desktop::Openbox small(true, screen);
         QVERIFY(small.isValid());
         if (setting == "Xft.dpi") // what xrdb, or GNOME's settings daemon for its large text, sets
-            QCOMPARE(small.run("xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                                         "Xft.dpi:\t144\n"}).first, 0);
+            QCOMPARE(small
+                         .run("xprop",
+                              {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t144\n"})
+                         .first,
+                     0);
         // A desktop configuration whose web browser writes down the scale it was given.
         QTemporaryDir xdg;
         const QString config = xdg.filePath("config"), data = xdg.filePath("data"), log = xdg.filePath("scale.log");
@@ -458,10 +482,13 @@ private slots:
             return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
         };
         const QString browser = xdg.filePath("browser.sh");
-        QVERIFY(write(browser, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${QT_SCALE_FACTOR-unset}\" >> '%1'\n").arg(log)));
+        QVERIFY(write(browser,
+                      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${QT_SCALE_FACTOR-unset}\" >> '%1'\n").arg(log)));
         QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(write(data + "/applications/quillo-browser.desktop",
-                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\nExec=%1 %f\nMimeType=text/html;\n").arg(browser)));
+        QVERIFY(
+            write(data + "/applications/quillo-browser.desktop",
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Browser\nExec=%1 %f\nMimeType=text/html;\n")
+                      .arg(browser)));
         QVERIFY(write(config + "/mimeapps.list", "[Default Applications]\ntext/html=quillo-browser.desktop\n"));
         if (setting == "qt6ct")
             QVERIFY(write(config + "/qt6ct/qt6ct.conf", "[Fonts]\ngeneral=\"DejaVu Sans,16,-1,5,50,0,0,0,0,0\"\n"));
@@ -477,8 +504,9 @@ private slots:
             env.insert("XDG_DATA_HOME", data);
             env.insert("XDG_DATA_DIRS", data + ":/usr/share");
         });
-        QVERIFY(QDir(quillo.dir()).mkdir("help") && write(quillo.dir() + "/help/index.html",
-                                                              "<!DOCTYPE html>\n<html><head><title>Help</title></head><body></body></html>\n"));
+        QVERIFY(QDir(quillo.dir()).mkdir("help")
+                && write(quillo.dir() + "/help/index.html",
+                         "<!DOCTYPE html>\n<html><head><title>Help</title></head><body></body></html>\n"));
         // What the panel leaves: the window manager's work area.
         const QStringList work = small.output("xprop", {"-root", "_NET_WORKAREA"}).section('=', 1).split(',');
         QVERIFY(work.size() >= 4);
@@ -490,12 +518,16 @@ private slots:
                 return length > room ? at == start : at >= start && at + length <= start + room;
             };
             return along(r.x(), r.width(), available.x(), available.width())
-                && along(r.y(), r.height(), available.y(), available.height());
+                   && along(r.y(), r.height(), available.y(), available.height());
         };
         auto inside = [&](const QRect &r) {
             return qPrintable(QStringLiteral("%1,%2 %3x%4 is not placed well in %5x%6")
-                                  .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                  .arg(available.width()).arg(available.height()));
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(r.width())
+                                  .arg(r.height())
+                                  .arg(available.width())
+                                  .arg(available.height()));
         };
         auto scaled = [&](int x, int y) { return QPoint(qRound(x * scale), qRound(y * scale)); };
 
@@ -524,14 +556,10 @@ private slots:
         QVERIFY2(waitFor([&] { return !quillo.shows(message); }), "OK did not close the message window");
 
         // The help button, then the help menu's last entry.
-        small.clickOnce(client.topLeft() + scaled(372, 14));
-        QThread::msleep(400);
-        small.key("Up");
-        small.key("Return");
+        QVERIFY2(openAbout(small, quillo, client.topLeft() + scaled(372, 14)), "the help menu did not open");
         const QString about = quillo.windowNamed("About");
         QVERIFY2(!about.isEmpty(), "the About box did not come");
-        QThread::msleep(300);
-        QVERIFY2(placedWell(small.frameOf(about)), inside(small.frameOf(about)));
+        QVERIFY2(waitFor([&] { return placedWell(small.frameOf(about)); }), inside(small.frameOf(about)));
         const QRect box = small.geometry(about);
         // Qt rounds a fractional scale's edges one way or the other.
         QVERIFY2(qAbs(box.width() - 298 * scale) < 1.5 && qAbs(box.height() - 213 * scale) < 1.5,
@@ -543,15 +571,20 @@ private slots:
         // The help page's browser gets the user's own scale setting, not the program's.
         small.activate(main);
         small.key("F1");
-        QFile scales(log);
-        QVERIFY2(waitFor([&] { return scales.exists(); }, 8000), "the help page was not opened");
-        QThread::msleep(200);
-        QVERIFY(scales.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(scales.readAll()).trimmed(),
+        // The browser's line, once it is written whole.
+        QByteArray scales;
+        QVERIFY2(waitFor(
+                     [&] {
+                         QFile written(log);
+                         scales = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+                         return scales.endsWith('\n');
+                     },
+                     8000),
+                 "the help page was not opened");
+        QCOMPARE(QString::fromUtf8(scales).trimmed(),
                  setting.startsWith("QT_SCALE_FACTOR=") ? setting.section('=', 1) : QStringLiteral("unset"));
     }
 };
 
 QTEST_GUILESS_MAIN(AuditTest)
-#include "moc_desktop.cpp"
 #include "tst_audit.moc"

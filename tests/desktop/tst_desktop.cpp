@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 using desktop::ActiveWindowLog;
-using desktop::Display;
+using desktop::Openbox;
 using desktop::Program;
 using desktop::waitFor;
 
@@ -24,19 +24,22 @@ class DesktopTest : public desktop::TestCase {
     {
         const QString log = xdg.filePath("opened.log");
         const QString recorder = xdg.filePath("record.sh");
-        const QString began = busy.isEmpty() ? QString()
-                                             : QStringLiteral("began=$(cut -d' ' -f22 /proc/$PPID/stat)\n");
-        const QString wait = busy.isEmpty() ? QString()
-                                            : QStringLiteral("sleep %1\nprintf '%s %s\\n' \"$began\" \"$(cut -d' ' -f1 /proc/uptime)\" >> '%2'\n")
-                                                  .arg(busy, xdg.filePath("launches.log"));
+        const QString began = busy.isEmpty() ? QString() : QStringLiteral("began=$(cut -d' ' -f22 /proc/$PPID/stat)\n");
+        const QString wait =
+            busy.isEmpty()
+                ? QString()
+                : QStringLiteral("sleep %1\nprintf '%s %s\\n' \"$began\" \"$(cut -d' ' -f1 /proc/uptime)\" >> '%2'\n")
+                      .arg(busy, xdg.filePath("launches.log"));
         writeText(recorder, QStringLiteral("#!/bin/sh\n%2for f in \"$@\"; do printf '%s\\n' \"$f\" >> '%1'; done\n%3")
                                 .arg(log, began, wait));
         QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(xdg.filePath("data/applications"));
         QDir().mkpath(xdg.filePath("config"));
         writeText(xdg.filePath("data/applications/quillo-recorder.desktop"),
-                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\nMimeType=%2;\n").arg(recorder, type));
-        writeText(xdg.filePath("config/mimeapps.list"), QStringLiteral("[Default Applications]\n%1=quillo-recorder.desktop\n").arg(type));
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\nMimeType=%2;\n")
+                      .arg(recorder, type));
+        writeText(xdg.filePath("config/mimeapps.list"),
+                  QStringLiteral("[Default Applications]\n%1=quillo-recorder.desktop\n").arg(type));
         const QString data = xdg.filePath("data"), config = xdg.filePath("config");
         return [data, config](QProcessEnvironment &env) {
             env.insert("XDG_DATA_HOME", data);
@@ -50,7 +53,8 @@ class DesktopTest : public desktop::TestCase {
     static QStringList linesOf(const QString &path)
     {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                           : QStringList();
     }
 
     static void writeText(const QString &path, const QString &text)
@@ -71,7 +75,8 @@ class DesktopTest : public desktop::TestCase {
         return path;
     }
     // What the ordinary user 65534 needs of its own: a home and a runtime folder.
-    static std::function<void(QProcessEnvironment &)> nobodysFolders(const QTemporaryDir &home, const QTemporaryDir &runtime)
+    static std::function<void(QProcessEnvironment &)> nobodysFolders(const QTemporaryDir &home,
+                                                                     const QTemporaryDir &runtime)
     {
         for (const QTemporaryDir *dir : {&home, &runtime}) {
             if (chown(QFile::encodeName(dir->path()).constData(), 65534, 65534) != 0)
@@ -376,8 +381,7 @@ private slots:
         QVERIFY2(quillo.windowNamed("Error!", 500).isEmpty(), "the dialog refused a name");
         writeText(QDir(quillo.dir()).filePath("later.txt"), "made after it was chosen\n");
         display->key("F2");
-        QVERIFY2(waitFor([&] { return linesOf(log).size() >= 2; }, 15000),
-                 qPrintable(linesOf(log).join(", ")));
+        QVERIFY2(waitFor([&] { return linesOf(log).size() >= 2; }, 15000), qPrintable(linesOf(log).join(", ")));
         QStringList got = linesOf(log);
         got.sort();
         QCOMPARE(got, (QStringList{QDir(quillo.dir()).filePath("later.txt"), QDir(quillo.dir()).filePath("notes")}));
@@ -430,8 +434,10 @@ private slots:
                 return &earlier != &next && earlier.began <= next.began && earlier.began > next.began - 2.0 + slack
                        && earlier.ended > next.began + slack;
             });
-            QVERIFY2(inFlight <= 3, qPrintable(QString("a launch at %1 s with %2 others in flight")
-                                                   .arg(next.began, 0, 'f', 2).arg(inFlight)));
+            QVERIFY2(
+                inFlight <= 3,
+                qPrintable(
+                    QString("a launch at %1 s with %2 others in flight").arg(next.began, 0, 'f', 2).arg(inFlight)));
         }
     }
 
@@ -447,7 +453,7 @@ private slots:
         QVERIFY(waitFor([&] { return quillo.mainWindow(0).isEmpty(); }));
         QVERIFY(waitFor([&] { return QTime::currentTime() >= at.addSecs(-2); }, 8000));
         QCOMPARE(kill(pid_t(quillo.pid()), SIGSTOP), 0);
-        QThread::msleep(QTime::currentTime().msecsTo(at.addSecs(3)));
+        QThread::msleep(QTime::currentTime().msecsTo(at.addSecs(3))); // the set second passes while stopped
         QVERIFY(quillo.windowNamed("Form2", 0).isEmpty());
         const QTime continued = QTime::currentTime();
         QCOMPARE(kill(pid_t(quillo.pid()), SIGCONT), 0);
@@ -464,10 +470,15 @@ private slots:
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("close");
-        QTest::newRow("a FIFO, F4") << "mkfifo default.msg" << "FIFO" << "F4";
-        QTest::newRow("a link to /dev/zero, the door clicked") << "ln -s /dev/zero default.msg" << "link" << "door";
-        QTest::newRow("a link to /dev/urandom, the window manager's Close")
-            << "ln -s /dev/urandom default.msg" << "link" << "alt+F4";
+        QTest::newRow("a FIFO, F4") << "mkfifo default.msg"
+                                    << "FIFO"
+                                    << "F4";
+        QTest::newRow("a link to /dev/zero, the door clicked") << "ln -s /dev/zero default.msg"
+                                                               << "link"
+                                                               << "door";
+        QTest::newRow("a link to /dev/urandom, the window manager's Close") << "ln -s /dev/urandom default.msg"
+                                                                            << "link"
+                                                                            << "alt+F4";
     }
     void refusedAtStartWithoutWaiting()
     {
@@ -543,11 +554,13 @@ private slots:
             QVERIFY2(answerErrorBox(quillo), "no box for the refused save");
             QCOMPARE(QFile(own).size(), qint64(19));
             QVERIFY(QFileInfo(path).isSymLink());
-            QCOMPARE(QDir(quillo.dir()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"default.msg"});
+            QCOMPARE(QDir(quillo.dir()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     QStringList{"default.msg"});
             return;
         }
         QVERIFY2(quillo.finished(), "F4 did not save and end");
-        QCOMPARE(quillo.file("default.msg"), planted == "file" ? QByteArray("their text mine") : QByteArray("start mine"));
+        QCOMPARE(quillo.file("default.msg"),
+                 planted == "file" ? QByteArray("their text mine") : QByteArray("start mine"));
         if (planted == "file")
             QCOMPARE(QFileInfo(path).ownerId(), uint(65533)); // written in place
     }
@@ -596,7 +609,7 @@ private slots:
     // opens above the icon, never over it.
     void trayMenuBesideTheIconOnTrayer()
     {
-        Display bare(false);
+        Openbox bare(false);
         QVERIFY(bare.isValid());
         bare.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "60",
                               "--height", "24", "--SetDockType", "true"});
@@ -605,25 +618,31 @@ private slots:
         QVERIFY(!quillo.mainWindow().isEmpty());
         QString icon;
         QVERIFY2(waitFor([&] {
-            for (const QString &panel : bare.windowsByClass("trayer"))
-                for (const QString &id : bare.descendantsOfClass(panel, "quillo"))
-                    icon = id;
-            return !icon.isEmpty();
-        }), "the icon did not dock in trayer");
+                     for (const QString &panel : bare.windowsByClass("trayer"))
+                         for (const QString &id : bare.descendantsOfClass(panel, "quillo"))
+                             icon = id;
+                     return !icon.isEmpty();
+                 }),
+                 "the icon did not dock in trayer");
         const QRect place = bare.geometry(icon);
         const QStringList before = bare.visibleWindowsOf(quillo.pid());
         bare.click(place.center(), 3);
         QString menu;
         QVERIFY2(waitFor([&] {
-            for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
-                if (!before.contains(id) && bare.geometry(id).height() > 20)
-                    menu = id;
-            return !menu.isEmpty();
-        }), "no menu");
+                     for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
+                         if (!before.contains(id) && bare.geometry(id).height() > 20)
+                             menu = id;
+                     return !menu.isEmpty();
+                 }),
+                 "no menu");
         const QRect opened = bare.geometry(menu);
         QVERIFY2(!opened.intersects(place), qPrintable(QString("the menu at %1,%2 %3x%4 covers the icon at %5,%6")
-                                                          .arg(opened.x()).arg(opened.y()).arg(opened.width())
-                                                          .arg(opened.height()).arg(place.x()).arg(place.y())));
+                                                           .arg(opened.x())
+                                                           .arg(opened.y())
+                                                           .arg(opened.width())
+                                                           .arg(opened.height())
+                                                           .arg(place.x())
+                                                           .arg(place.y())));
         QCOMPARE(opened.bottom() + 1, place.top());
         bare.key("Escape");
     }
@@ -632,7 +651,7 @@ private slots:
     // line on standard error says what is missing and what provides it.
     void noNotificationAreaSaysWhatProvidesOne()
     {
-        Display bare(false);
+        Openbox bare(false);
         QVERIFY(bare.isValid());
         QTemporaryDir folder;
         QProcess quillo;
@@ -643,12 +662,15 @@ private slots:
         quillo.start(qEnvironmentVariable("QUILLO_BINARY"));
         QVERIFY(quillo.waitForStarted(5000));
         QString box;
-        QVERIFY2(waitFor([&] {
-            for (const QString &id : bare.visibleWindowsOf(quillo.processId()))
-                if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
-                    box = id;
-            return !box.isEmpty();
-        }, 10000), "no box");
+        QVERIFY2(waitFor(
+                     [&] {
+                         for (const QString &id : bare.visibleWindowsOf(quillo.processId()))
+                             if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
+                                 box = id;
+                         return !box.isEmpty();
+                     },
+                     10000),
+                 "no box");
         bare.activate(box);
         bare.key("Return");
         QVERIFY(quillo.waitForFinished(5000));
@@ -677,7 +699,8 @@ private slots:
         display->key("F4");
         QVERIFY(second.finished());
         QCOMPARE(first.file("default.msg"), QByteArray("shared start"));
-        QVERIFY2(first.file("default.msg.bak").contains("typed in the first copy"), first.file("default.msg.bak").constData());
+        QVERIFY2(first.file("default.msg.bak").contains("typed in the first copy"),
+                 first.file("default.msg.bak").constData());
     }
 
     void aboutBoxFades()
@@ -695,11 +718,12 @@ private slots:
         const QPoint corner = display->frameOf(main).topLeft() + QPoint(410 - 32, 3 + 32);
         QString menu;
         QVERIFY2(waitFor([&] {
-            for (const QString &id : display->visibleWindowsOf(quillo.pid()))
-                if (!before.contains(id))
-                    menu = id;
-            return !menu.isEmpty();
-        }), "the help menu did not open");
+                     for (const QString &id : display->visibleWindowsOf(quillo.pid()))
+                         if (!before.contains(id))
+                             menu = id;
+                     return !menu.isEmpty();
+                 }),
+                 "the help menu did not open");
         QCOMPARE(display->geometry(menu).topLeft(), corner);
         display->key("Up");
         display->key("Return");
@@ -740,11 +764,14 @@ private slots:
     {
         QTemporaryDir home, xdg;
         const auto recording = recordOpened(xdg, "text/html");
-        Program quillo(*display, QByteArray(), false, [&](QProcessEnvironment &env) {
-            recording(env);
-            env.insert("HOME", home.path());
-            env.remove("XDG_DATA_HOME"); // the launcher falls back to ~/.local/share
-        }, qEnvironmentVariable("QUILLO_LAUNCHER"));
+        Program quillo(
+            *display, QByteArray(), false,
+            [&](QProcessEnvironment &env) {
+                recording(env);
+                env.insert("HOME", home.path());
+                env.remove("XDG_DATA_HOME"); // the launcher falls back to ~/.local/share
+            },
+            qEnvironmentVariable("QUILLO_LAUNCHER"));
         // The first start has no message yet: the load error box comes first.
         const QString box = quillo.windowNamed("Error!", 8000);
         QVERIFY(!box.isEmpty());
@@ -769,7 +796,7 @@ private slots:
 
     void noNotificationArea()
     {
-        Display bare(false);
+        Openbox bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
         const QString box = quillo.windowNamed("Quillo", 8000);
@@ -783,5 +810,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(DesktopTest)
-#include "moc_desktop.cpp"
 #include "tst_desktop.moc"

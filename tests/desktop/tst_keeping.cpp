@@ -18,7 +18,9 @@ QString startIn(const QTemporaryDir &scripts, const QString &folder)
     const QString path = scripts.filePath("start.sh");
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("#!/bin/sh\ncd '%1' && exec '%2'\n").arg(folder, qEnvironmentVariable("QUILLO_BINARY")).toUtf8());
+        f.write(QStringLiteral("#!/bin/sh\ncd '%1' && exec '%2'\n")
+                    .arg(folder, qEnvironmentVariable("QUILLO_BINARY"))
+                    .toUtf8());
     f.close();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -118,7 +120,9 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("saved");
         QTest::addColumn<bool>("backedUp");
-        const QByteArray utf16("\xFF\xFE" "H\0i\0\r\0\n\0!\0", 12);
+        const QByteArray utf16("\xFF\xFE"
+                               "H\0i\0\r\0\n\0!\0",
+                               12);
         QTest::newRow("UTF-16 with its mark") << utf16 << utf16 << false;
         QTest::newRow("a zero byte") << QByteArray("before\0after", 12) << QByteArray("before") << true;
         QTest::newRow("LF line breaks") << QByteArray("one\ntwo") << QByteArray("one\r\ntwo") << true;
@@ -151,14 +155,16 @@ private slots:
     void typedTextOutlivesAnEnd()
     {
         QFETCH(QString, end);
-        auto own = std::make_unique<Display>();
+        auto own = std::make_unique<desktop::Openbox>();
         QVERIFY(own->isValid());
         Program quillo(*own, "start", true, withState());
         const QString main = quillo.mainWindow();
         QVERIFY(!main.isEmpty());
         typeIntoMessage(*own, main, " typed words");
         if (end == "SIGKILL") {
-            QThread::msleep(3500); // the journal follows a pause in typing
+            // The journal follows a pause in typing.
+            QVERIFY2(waitFor([&] { return journalEndsWith(quillo.pid(), " typed words"); }, 10000),
+                     "the typing was not kept in the journal");
             kill(pid_t(quillo.pid()), SIGKILL);
         } else if (end == "X") {
             own->killServer();
@@ -248,7 +254,8 @@ private slots:
         QVERIFY(!main.isEmpty());
         QVERIFY(!quillo.dockedTrayIcon().isEmpty());
         typeIntoMessage(*display, main, " lost");
-        QThread::msleep(3500); // long enough for the journal to be written
+        QVERIFY2(waitFor([&] { return journalEndsWith(quillo.pid(), " lost"); }, 10000),
+                 "the typing was not kept in the journal");
         QVERIFY2(quillo.openTrayMenu(), "the tray menu did not open");
         display->key("Up");
         display->key("Return");
@@ -264,5 +271,4 @@ private slots:
 };
 
 QTEST_MAIN(KeepingTest)
-#include "moc_desktop.cpp"
 #include "tst_keeping.moc"

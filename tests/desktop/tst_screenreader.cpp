@@ -34,24 +34,24 @@ public:
         m_bus.setProcessEnvironment(m_env);
         m_bus.setStandardOutputFile(QProcess::nullDevice());
         m_bus.setStandardErrorFile(QProcess::nullDevice());
-        m_bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=" + m_env.value("DBUS_SESSION_BUS_ADDRESS")});
+        m_bus.start("dbus-daemon",
+                    {"--session", "--nofork", "--nopidfile", "--address=" + m_env.value("DBUS_SESSION_BUS_ADDRESS")});
         if (!m_bus.waitForStarted(5000) || !waitFor([&] { return QFile::exists(m_dir.filePath("bus")); }, 10000))
             return;
 
         // Orca writes its log through a buffer of its own, and what it said last would stay
         // there until it logs more: the log is opened line by line instead, nothing else changed.
         const QString log = logPath();
-        const QString lineBuffered = QStringLiteral(
-            "import builtins, runpy, sys\n"
-            "log = sys.argv[1]\n"
-            "plain = builtins.open\n"
-            "def opened(file, mode='r', *args, **kwargs):\n"
-            "    if file == log and not args:\n"
-            "        kwargs.setdefault('buffering', 1)\n"
-            "    return plain(file, mode, *args, **kwargs)\n"
-            "builtins.open = opened\n"
-            "sys.argv = ['orca'] + sys.argv[2:]\n"
-            "runpy.run_path('%1', run_name='__main__')\n");
+        const QString lineBuffered = QStringLiteral("import builtins, runpy, sys\n"
+                                                    "log = sys.argv[1]\n"
+                                                    "plain = builtins.open\n"
+                                                    "def opened(file, mode='r', *args, **kwargs):\n"
+                                                    "    if file == log and not args:\n"
+                                                    "        kwargs.setdefault('buffering', 1)\n"
+                                                    "    return plain(file, mode, *args, **kwargs)\n"
+                                                    "builtins.open = opened\n"
+                                                    "sys.argv = ['orca'] + sys.argv[2:]\n"
+                                                    "runpy.run_path('%1', run_name='__main__')\n");
         const QString orca = QStandardPaths::findExecutable("orca");
         QFile script(orca);
         // The interpreter Orca names, whose modules it has.
@@ -77,7 +77,8 @@ public:
         // The helpers the buses started, known by the names they hold there.
         QList<qint64> helpers;
         const QString a11yBus = call(m_env.value("DBUS_SESSION_BUS_ADDRESS"), "org.a11y.Bus", "/org/a11y/bus",
-                                     "org.a11y.Bus.GetAddress", {}).section('"', 1, 1);
+                                     "org.a11y.Bus.GetAddress", {})
+                                    .section('"', 1, 1);
         if (!a11yBus.isEmpty())
             helpers << processOf(a11yBus, "org.a11y.atspi.Registry");
         for (const char *name : {"org.a11y.Bus", "ca.desrt.dconf"})
@@ -126,14 +127,16 @@ public:
     {
         qint64 size = -1;
         QElapsedTimer quiet;
-        return waitFor([&] {
-            const qint64 now = QFileInfo(logPath()).size();
-            if (now != size) {
-                size = now;
-                quiet.start();
-            }
-            return quiet.elapsed() >= quietMs;
-        }, timeoutMs);
+        return waitFor(
+            [&] {
+                const qint64 now = QFileInfo(logPath()).size();
+                if (now != size) {
+                    size = now;
+                    quiet.start();
+                }
+                return quiet.elapsed() >= quietMs;
+            },
+            timeoutMs);
     }
 
     // What the screen reader takes to have the keyboard, as "[role | name]": the object
@@ -154,14 +157,16 @@ public:
     std::optional<Speech> waitForSpeech(qsizetype mark, const QString &text, int timeoutMs = 5000) const
     {
         std::optional<Speech> found;
-        waitFor([&] {
-            for (const Speech &s : speechSince(mark))
-                if (s.text.contains(text)) {
-                    found = s;
-                    return true;
-                }
-            return false;
-        }, timeoutMs);
+        waitFor(
+            [&] {
+                for (const Speech &s : speechSince(mark))
+                    if (s.text.contains(text)) {
+                        found = s;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs);
         return found;
     }
     // What was said since the mark, for a failure's message.
@@ -189,7 +194,8 @@ private:
             return {};
         QProcess p;
         p.setProcessEnvironment(m_env);
-        p.start("dbus-send", QStringList{"--bus=" + bus, "--print-reply", "--dest=" + destination, path, method} + args);
+        p.start("dbus-send",
+                QStringList{"--bus=" + bus, "--print-reply", "--dest=" + destination, path, method} + args);
         if (!p.waitForFinished(5000)) {
             p.kill();
             p.waitForFinished();
@@ -251,8 +257,9 @@ private slots:
         QByteArray large;
         for (int i = 1; large.size() < 1 << 20; ++i)
             large += "Line " + QByteArray::number(i) + " of the minutes\r\n";
-        QTest::newRow("a message of a megabyte") << large << QStringList{"Line 1 of the minutes", "Line 2 of the minutes"}
-                                                 << QString("Line 20 of the minutes");
+        QTest::newRow("a message of a megabyte")
+            << large << QStringList{"Line 1 of the minutes", "Line 2 of the minutes"}
+            << QString("Line 20 of the minutes");
     }
     // As the reminder fires, the screen reader says the message, at every firing, and
     // says that OK has come once it has.
@@ -286,7 +293,8 @@ private slots:
             const QTime at = setReminder(main, 20);
             QVERIFY2(quillo.hideWithF2(main, tray), qPrintable(round + "F2 did not hide the program"));
             reader.settle();
-            QVERIFY2(QTime::currentTime().secsTo(at) >= 1, qPrintable(round + "the screen reader was still busy at the firing"));
+            QVERIFY2(QTime::currentTime().secsTo(at) >= 1,
+                     qPrintable(round + "the screen reader was still busy at the firing"));
             const qsizetype mark = reader.mark();
             const QString messageWindow = quillo.windowNamed("Form2", 25000);
             const QTime mapped = QTime::currentTime();
@@ -296,8 +304,8 @@ private slots:
                 const auto said = reader.waitForSpeech(mark, line);
                 QVERIFY2(said, qPrintable(round + "not said: " + line + "; said: " + reader.transcript(mark)));
                 QVERIFY2(within(mapped, *said, 1000),
-                         qPrintable(round + line + " said at " + said->at.toString("HH:mm:ss.zzz") + ", the window came at "
-                                    + mapped.toString("HH:mm:ss.zzz")));
+                         qPrintable(round + line + " said at " + said->at.toString("HH:mm:ss.zzz")
+                                    + ", the window came at " + mapped.toString("HH:mm:ss.zzz")));
             }
             QVERIFY2(reader.waitForSpeech(mark, "Quillo reminder"), qPrintable(round + reader.transcript(mark)));
             if (!unsaid.isEmpty())
@@ -311,7 +319,8 @@ private slots:
             }
             qInfo("%s", qPrintable(round + "said " + reader.transcript(mark)));
             display->key("Return");
-            QVERIFY2(waitFor([&] { return !quillo.shows(messageWindow); }), qPrintable(round + "Return did not press OK"));
+            QVERIFY2(waitFor([&] { return !quillo.shows(messageWindow); }),
+                     qPrintable(round + "Return did not press OK"));
         }
     }
 
@@ -351,17 +360,18 @@ private slots:
             const QString &expected = spoken.at(i);
             const bool whole = expected.startsWith(u'=');
             const QString text = whole ? expected.mid(1) : expected;
-            const bool said = waitFor([&] {
-                for (const ScreenReader::Speech &s : reader.speechSince(mark))
-                    if (whole ? s.text.trimmed() == text : s.text.contains(text))
-                        return true;
-                return false;
-            }, 5000);
+            const bool said = waitFor(
+                [&] {
+                    for (const ScreenReader::Speech &s : reader.speechSince(mark))
+                        if (whole ? s.text.trimmed() == text : s.text.contains(text))
+                            return true;
+                    return false;
+                },
+                5000);
             QVERIFY2(said, qPrintable(keys.at(i) + ": not said: " + text + "; said: " + reader.transcript(mark)));
         }
     }
 };
 
 QTEST_GUILESS_MAIN(ScreenReaderTest)
-#include "moc_desktop.cpp"
 #include "tst_screenreader.moc"

@@ -11,11 +11,18 @@
 using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
-using desktop::WindowManager;
-
-Q_DECLARE_METATYPE(WindowManager)
 
 namespace {
+
+// The desktop a row is about.
+enum class Shell { Plasma, Gnome };
+
+std::unique_ptr<Display> startShell(Shell shell)
+{
+    if (shell == Shell::Plasma)
+        return std::make_unique<desktop::Plasma>();
+    return std::make_unique<desktop::Gnome>();
+}
 
 // The ways back from the notification area, as the shells pass them on.
 enum class Restore {
@@ -52,9 +59,10 @@ struct PictureOnFailure {
     {
         if (!QTest::currentTestFailed())
             return;
-        const QString row = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
-        const QString path = QDir::temp().filePath(QStringLiteral("quillo-shells-%1%2.png")
-                                                       .arg(QTest::currentTestFunction(), row.isEmpty() ? "" : "-" + row));
+        const QString row =
+            QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("quillo-shells-%1%2.png").arg(QTest::currentTestFunction(), row.isEmpty() ? "" : "-" + row));
         if (display.screenshot(path))
             qInfo("the screen at the failure: %s", qPrintable(path));
     }
@@ -62,6 +70,7 @@ struct PictureOnFailure {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Shell)
 Q_DECLARE_METATYPE(QList<Restore>)
 
 class ShellsTest : public desktop::TestCase {
@@ -70,17 +79,16 @@ class ShellsTest : public desktop::TestCase {
     // The program's StatusNotifierItem: the bus name that serves it.
     static QString itemOf(const Display &display, qint64 pid)
     {
-        const QString listed = display.busCall({"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-                                                "org.freedesktop.DBus.Properties.Get",
-                                                "string:org.kde.StatusNotifierWatcher",
-                                                "string:RegisteredStatusNotifierItems"});
+        const QString listed = display.busCall(
+            {"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+             "string:org.kde.StatusNotifierWatcher", "string:RegisteredStatusNotifierItems"});
         static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
         for (auto it = quoted.globalMatch(listed); it.hasNext();) {
             // Plasma lists "name/path", GNOME's extension "name@path".
             const QString service = it.next().captured(1).section('/', 0, 0).section('@', 0, 0);
-            const QString owner = display.busCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                   "org.freedesktop.DBus.GetConnectionUnixProcessID",
-                                                   "string:" + service});
+            const QString owner =
+                display.busCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + service});
             if (owner.section("uint32", 1).trimmed().toLongLong() == pid)
                 return service;
         }
@@ -90,11 +98,11 @@ class ShellsTest : public desktop::TestCase {
     // The icon in the shell's panel: where the hourglass's red cap and navy base are in the
     // panel's strip (the bottom of the screen on Plasma, the top bar on GNOME), each shade
     // as the host scaled it; null when it is not there.
-    static QPoint iconIn(const Display &display, WindowManager shell)
+    static QPoint iconIn(const Display &display, Shell shell)
     {
         // Plasma's notification area is on the right of its panel; the left has the task
         // buttons, with the same hourglass.
-        const QRect strip = shell == WindowManager::Plasma ? QRect(640, 740, 640, 60) : QRect(0, 0, 1280, 32);
+        const QRect strip = shell == Shell::Plasma ? QRect(640, 740, 640, 60) : QRect(0, 0, 1280, 32);
         const QRect cap = display.areaOfColour(strip, 150, 0, 0, 55);
         const QRect base = display.areaOfColour(strip, 0, 0, 150, 55);
         const QRect icon = cap | base;
@@ -150,19 +158,26 @@ class ShellsTest : public desktop::TestCase {
     static QString offCentreBox(const Display &display, const QString &box)
     {
         QRect frame;
-        const bool centred = waitFor([&] {
-            // The client area and the frame's extents the window manager gives (left, right,
-            // top, bottom): KWin's frame window is not there at once.
-            const QStringList extents = display.property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
-            if (extents.size() != 4)
-                return false;
-            frame = display.geometry(box).marginsAdded(QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
-                                                                extents[1].trimmed().toInt(), extents[3].trimmed().toInt()));
-            return qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40;
-        }, 3000);
+        const bool centred = waitFor(
+            [&] {
+                // The client area and the frame's extents the window manager gives (left, right,
+                // top, bottom): KWin's frame window is not there at once.
+                const QStringList extents = display.property(box, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+                if (extents.size() != 4)
+                    return false;
+                frame = display.geometry(box).marginsAdded(
+                    QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+                             extents[3].trimmed().toInt()));
+                return qAbs(frame.center().x() - 640) <= 40 && qAbs(frame.center().y() - 400) <= 40;
+            },
+            3000);
         if (centred)
             return {};
-        return QString("the box's frame is at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        return QString("the box's frame is at %1,%2 %3x%4")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height());
     }
 
     // Types a time a few seconds ahead into the picker's hours, clicked first as a person
@@ -176,13 +191,14 @@ class ShellsTest : public desktop::TestCase {
         return at;
     }
 
-    static void restore(const Display &display, WindowManager shell, const QString &item, Restore way)
+    static void restore(const Display &display, Shell shell, const QString &item, Restore way)
     {
         QPoint icon;
         waitFor([&] { return !(icon = iconIn(display, shell)).isNull(); });
         switch (way) {
         case Restore::Activate:
-            display.busCall({"--dest=" + item, "/StatusNotifierItem", itemInterface + ".Activate", "int32:0", "int32:0"});
+            display.busCall(
+                {"--dest=" + item, "/StatusNotifierItem", itemInterface + ".Activate", "int32:0", "int32:0"});
             break;
         case Restore::Click:
             display.click(icon);
@@ -193,7 +209,8 @@ class ShellsTest : public desktop::TestCase {
         case Restore::Show:
         case Restore::ClickShow:
             display.click(icon, way == Restore::Show ? 3 : 1);
-            QThread::msleep(700); // the shell draws the menu
+            // The shell draws the menu itself, with no window of the program's to wait for.
+            QThread::msleep(700);
             display.key("Down");
             display.key("Return");
             break;
@@ -201,7 +218,7 @@ class ShellsTest : public desktop::TestCase {
     }
 
 public:
-    ShellsTest() : TestCase(std::nullopt) {}
+    ShellsTest() : TestCase(false) {}
 
 protected:
     void checkRequirements() override
@@ -210,21 +227,22 @@ protected:
         for (const char *shell : {"kwin_x11", "plasmashell", "gnome-shell"})
             QVERIFY2(!QStandardPaths::findExecutable(shell).isEmpty(),
                      qPrintable(QString("%1 is missing (packages kwin-x11, plasma-desktop, gnome-shell, "
-                                        "gnome-shell-extension-appindicator)").arg(shell)));
+                                        "gnome-shell-extension-appindicator)")
+                                    .arg(shell)));
     }
 
 private slots:
     void onTheShell_data()
     {
-        QTest::addColumn<WindowManager>("shell");
+        QTest::addColumn<Shell>("shell");
         // The ways back the shell's notification area offers: a click on GNOME's opens the
         // menu.
         QTest::addColumn<QList<Restore>>("ways");
-        QTest::newRow("KDE Plasma on X") << WindowManager::Plasma
+        QTest::newRow("KDE Plasma on X") << Shell::Plasma
                                          << QList<Restore>{Restore::Activate, Restore::Click, Restore::DoubleClick,
                                                            Restore::Show};
         QTest::newRow("GNOME Shell on X with the AppIndicator extension")
-            << WindowManager::Gnome
+            << Shell::Gnome
             << QList<Restore>{Restore::Activate, Restore::DoubleClick, Restore::Show, Restore::ClickShow};
     }
 
@@ -232,9 +250,10 @@ private slots:
     // from the notification area, the program's one entry.
     void onTheShell()
     {
-        QFETCH(WindowManager, shell);
+        QFETCH(Shell, shell);
         QFETCH(QList<Restore>, ways);
-        Display display(shell);
+        const std::unique_ptr<Display> started = startShell(shell);
+        Display &display = *started;
         QVERIFY2(display.isValid(), "the shell or its notification area did not start");
         const PictureOnFailure picture{display};
 
@@ -261,7 +280,8 @@ private slots:
         QString item;
         QVERIFY2(waitFor([&] { return !(item = itemOf(display, quillo.pid())).isEmpty(); }, 10000),
                  "the icon is not in the panel's notification area");
-        QVERIFY2(waitFor([&] { return !iconIn(display, shell).isNull(); }, 10000), "the icon is not drawn in the panel");
+        QVERIFY2(waitFor([&] { return !iconIn(display, shell).isNull(); }, 10000),
+                 "the icon is not drawn in the panel");
 
         // Five reminders, each set with the program on the screen and waited for in the
         // notification area: the message comes on top, active, and stays.
@@ -278,12 +298,13 @@ private slots:
                      qPrintable(QString("firing %1: F2 did not hide the program").arg(firing)));
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, true)).isEmpty(); }, 12000),
                      qPrintable(QString("firing %1: %2").arg(firing).arg(fault)));
-            QThread::msleep(2500);
+            QThread::msleep(2500); // time for the shell to push the message back, were it to
             QVERIFY2((fault = faultIn(display, quillo, true)).isEmpty(),
                      qPrintable(QString("firing %1, a moment later: %2").arg(firing).arg(fault)));
-            QVERIFY2(placeKept(display, main, place), qPrintable(QString("firing %1: %2").arg(firing).arg(where(display, main))));
-            // Read, then OK (it comes after five seconds) with Return, and back to the
-            // notification area to wait for the next.
+            QVERIFY2(placeKept(display, main, place),
+                     qPrintable(QString("firing %1: %2").arg(firing).arg(where(display, main))));
+            // Read, then OK (the program's own timer shows it after five seconds) with Return,
+            // and back to the notification area to wait for the next.
             QThread::msleep(3000);
             display.key("Return");
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
@@ -300,13 +321,16 @@ private slots:
             const Restore way = ways.at(round % ways.size());
             display.activate(main);
             display.key("F2");
-            QVERIFY2(waitFor([&] { return !quillo.shows(main); }), qPrintable(QString("round %1: F2 did not hide").arg(round + 1)));
-            QThread::msleep(400); // the shell has seen the window go
+            QVERIFY2(waitFor([&] { return !quillo.shows(main); }),
+                     qPrintable(QString("round %1: F2 did not hide").arg(round + 1)));
+            QVERIFY2(waitFor([&] { return !display.clientList().contains(main); }),
+                     qPrintable(QString("round %1: the shell did not let the window go").arg(round + 1)));
             restore(display, shell, item, way);
             QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), fault)));
-            QThread::msleep(300); // a double-click's second click has come and gone
-            QVERIFY2(quillo.shows(main), qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
+            QThread::msleep(300); // time for a double-click's second click to hide it again
+            QVERIFY2(quillo.shows(main),
+                     qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
             QVERIFY2(placeKept(display, main, place),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), where(display, main))));
         }
@@ -316,10 +340,16 @@ private slots:
         // main window offers no minimise, as it has no such button.)
         display.activate(main);
         display.run("xdotool", {"windowminimize", main});
-        QThread::msleep(1500);
-        if (shell == WindowManager::Plasma)
-            QVERIFY2(display.visibleWindowsOf(quillo.pid()).isEmpty(),
+        // In the notification area, the program's windows are off the screen and out of
+        // the window manager's list, not just minimised.
+        if (shell == Shell::Plasma)
+            QVERIFY2(waitFor([&] {
+                         return display.visibleWindowsOf(quillo.pid()).isEmpty()
+                                && !display.clientList().contains(main);
+                     }),
                      "a minimise did not send the program to the notification area");
+        else
+            QThread::msleep(1500); // time for Mutter to refuse: nothing may change
         if (display.visibleWindowsOf(quillo.pid()).isEmpty())
             restore(display, shell, item, Restore::Activate);
         QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }), qPrintable(fault));
@@ -335,17 +365,20 @@ private slots:
     // the middle of the screen and ends.
     void gnomeWithoutNotificationArea()
     {
-        Display display(WindowManager::Gnome, false);
+        desktop::Gnome display(false);
         QVERIFY2(display.isValid(), "GNOME Shell did not start");
         const PictureOnFailure picture{display};
         Program quillo(display, " A message");
         QString box;
-        QVERIFY2(waitFor([&] {
-            for (const QString &id : display.visibleWindowsOf(quillo.pid()))
-                if (display.windowName(id) == "Quillo" && display.geometry(id).width() > 1)
-                    box = id;
-            return !box.isEmpty();
-        }, 15000), "no box");
+        QVERIFY2(waitFor(
+                     [&] {
+                         for (const QString &id : display.visibleWindowsOf(quillo.pid()))
+                             if (display.windowName(id) == "Quillo" && display.geometry(id).width() > 1)
+                                 box = id;
+                         return !box.isEmpty();
+                     },
+                     15000),
+                 "no box");
         const QString offCentre = offCentreBox(display, box);
         QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre));
         display.activate(box);
@@ -356,5 +389,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ShellsTest)
-#include "moc_desktop.cpp"
 #include "tst_shells.moc"

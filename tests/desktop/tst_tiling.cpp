@@ -8,11 +8,18 @@
 using desktop::Display;
 using desktop::Program;
 using desktop::waitFor;
-using desktop::WindowManager;
-
-Q_DECLARE_METATYPE(WindowManager)
 
 namespace {
+
+// The window manager a row is about.
+enum class Tiler { I3, Sway };
+
+std::unique_ptr<Display> startTiler(Tiler tiler)
+{
+    if (tiler == Tiler::I3)
+        return std::make_unique<desktop::I3>();
+    return std::make_unique<desktop::Sway>();
+}
 
 // A window as the window manager's tree has it.
 struct ManagedWindow {
@@ -35,7 +42,7 @@ void collect(const QJsonObject &node, bool floating, QList<ManagedWindow> &found
 {
     if (node["window"].isDouble() || node["app_id"].isString()) {
         const QString owner = node["app_id"].isString() ? node["app_id"].toString()
-                                                         : node["window_properties"].toObject()["class"].toString();
+                                                        : node["window_properties"].toObject()["class"].toString();
         found << ManagedWindow{node["name"].toString(), owner, rectangle(node["rect"]), floating,
                                node["focused"].toBool()};
     }
@@ -65,6 +72,8 @@ const QString userWindowClass = QStringLiteral("Xmessage");
 
 } // namespace
 
+Q_DECLARE_METATYPE(Tiler)
+
 class TilingTest : public desktop::TestCase {
     Q_OBJECT
 
@@ -91,8 +100,10 @@ class TilingTest : public desktop::TestCase {
         QStringList faults, shown;
         for (const ManagedWindow &window : managedWindows(display)) {
             const QString place = QStringLiteral("%1,%2 %3x%4")
-                                      .arg(window.place.x()).arg(window.place.y())
-                                      .arg(window.place.width()).arg(window.place.height());
+                                      .arg(window.place.x())
+                                      .arg(window.place.y())
+                                      .arg(window.place.width())
+                                      .arg(window.place.height());
             if (window.owner == userWindowClass && window.place != userPlace)
                 faults << "the user's window is now at " + place;
             if (!isQuillos(window))
@@ -120,41 +131,45 @@ class TilingTest : public desktop::TestCase {
 
 public:
     // Each row starts the window manager it is about.
-    TilingTest() : TestCase(std::nullopt) {}
+    TilingTest() : TestCase(false) {}
 
 private slots:
     void staysOutOfTheTiles_data()
     {
-        QTest::addColumn<WindowManager>("manager");
+        QTest::addColumn<Tiler>("manager");
         QTest::addColumn<QString>("platform");
         // Whether the screen is an X server of ours: the icon in the bar is clicked there,
         // and the message window's colour read.
         QTest::addColumn<bool>("ownScreen");
         QTest::newRow("i3 on X: started, hidden with F2, back from the tray icon, hidden, fired")
-            << WindowManager::I3 << QString() << true;
+            << Tiler::I3 << QString() << true;
         QTest::newRow("sway, the program under XWayland: started, hidden with F2, fired")
-            << WindowManager::Sway << QString() << false;
+            << Tiler::Sway << QString() << false;
         QTest::newRow("sway, the program on Wayland: started, hidden with F2, fired")
-            << WindowManager::Sway << QString("wayland") << false;
+            << Tiler::Sway << QString("wayland") << false;
     }
 
     void staysOutOfTheTiles()
     {
-        QFETCH(WindowManager, manager);
+        QFETCH(Tiler, manager);
         QFETCH(QString, platform);
         QFETCH(bool, ownScreen);
-        Display display(manager);
+        const std::unique_ptr<Display> started = startTiler(manager);
+        Display &display = *started;
         QVERIFY2(display.isValid(), "the window manager could not be started (packages i3-wm; sway, xwayland)");
 
         // A window of the user's has the whole workspace, once the bar has taken its part.
         display.start("xmessage", {"A window of the user's"});
         QRect place, before;
-        QVERIFY2(waitFor([&] {
-            before = place;
-            place = userPlace(display);
-            QThread::msleep(300);
-            return !place.isEmpty() && place == before;
-        }, 10000), "the user's window did not come");
+        QVERIFY2(waitFor(
+                     [&] {
+                         before = place;
+                         place = userPlace(display);
+                         QThread::msleep(300); // the same place a moment apart: the layout is done
+                         return !place.isEmpty() && place == before;
+                     },
+                     10000),
+                 "the user's window did not come");
 
         Program quillo(display, " Call the dentist", true, [&](QProcessEnvironment &env) {
             if (!platform.isEmpty())
@@ -182,16 +197,21 @@ private slots:
             QVERIFY2(waitFor([&] { return hidden(display); }), "F2 did not hide the program again");
         }
 
-        QVERIFY2(waitFor([&] { return (fault = faultIn(display, {"main", "message"}, place)).isEmpty(); }, 15000),
+        QVERIFY2(waitFor(
+                     [&] {
+                         return (fault = faultIn(display, {"main", "message"}, place)).isEmpty();
+                     },
+                     15000),
                  qPrintable("fired: " + fault));
         // The reminder has the keyboard, so that Return presses its OK once OK is there.
         QString focused;
         QVERIFY2(waitFor([&] {
-            for (const ManagedWindow &window : managedWindows(display))
-                if (window.focused)
-                    focused = window.name;
-            return formOf(focused) == "message";
-        }), qPrintable("fired: the keyboard is in " + focused));
+                     for (const ManagedWindow &window : managedWindows(display))
+                         if (window.focused)
+                             focused = window.name;
+                     return formOf(focused) == "message";
+                 }),
+                 qPrintable("fired: the keyboard is in " + focused));
         if (ownScreen) {
             for (const ManagedWindow &window : managedWindows(display))
                 if (isQuillos(window) && formOf(window.name) == "message") {
@@ -205,5 +225,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TilingTest)
-#include "moc_desktop.cpp"
 #include "tst_tiling.moc"

@@ -9,7 +9,6 @@
 #include <QTemporaryFile>
 #include <QTimeEdit>
 
-
 using desktop::Program;
 using desktop::waitFor;
 
@@ -85,23 +84,57 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("picture"); // taken once the time is typed
-        QTest::newRow("24 hours: six digits") << "C.UTF-8" << "digits" << "";
-        QTest::newRow("24 hours: separators, no leading zeros") << "C.UTF-8" << "separators" << "";
-        QTest::newRow("24 hours: a click into the hours, then six digits") << "C.UTF-8" << "click and digits" << "";
-        QTest::newRow("24 hours: a click into each field, then its digits") << "C.UTF-8" << "clicks" << "";
-        QTest::newRow("24 hours: Up and Down, Right to the next field") << "C.UTF-8" << "arrows" << "";
-        QTest::newRow("24 hours: a click into each field, then the wheel") << "C.UTF-8" << "wheel" << "";
-        QTest::newRow("24 hours: a click into each field, then the spinner buttons") << "C.UTF-8" << "spinner" << "";
-        QTest::newRow("24 hours: Shift+Tab back from the editor, then separators") << "C.UTF-8" << "backtab" << "";
-        QTest::newRow("de_DE: separators") << "de_DE.UTF-8" << "separators" << "time-picker-24h.png";
-        QTest::newRow("fi_FI: dots") << "fi_FI.UTF-8" << "separators" << "";
-        QTest::newRow("en_US: separators and the designator's letter") << "en_US.UTF-8" << "separators" << "time-picker-12h.png";
-        QTest::newRow("en_US: a click into each field and the designator") << "en_US.UTF-8" << "clicks" << "";
-        QTest::newRow("en_US: Up and Down through the designator") << "en_US.UTF-8" << "arrows" << "";
-        QTest::newRow("ko_KR: designator in front, then separators") << "ko_KR.UTF-8" << "separators" << "time-picker-ko.png";
-        QTest::newRow("24 hours: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "C.UTF-8" << "copy and paste" << "";
-        QTest::newRow("en_US: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "en_US.UTF-8" << "copy and paste" << "";
-        QTest::newRow("ko_KR: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "ko_KR.UTF-8" << "copy and paste" << "";
+        QTest::newRow("24 hours: six digits") << "C.UTF-8"
+                                              << "digits"
+                                              << "";
+        QTest::newRow("24 hours: separators, no leading zeros") << "C.UTF-8"
+                                                                << "separators"
+                                                                << "";
+        QTest::newRow("24 hours: a click into the hours, then six digits") << "C.UTF-8"
+                                                                           << "click and digits"
+                                                                           << "";
+        QTest::newRow("24 hours: a click into each field, then its digits") << "C.UTF-8"
+                                                                            << "clicks"
+                                                                            << "";
+        QTest::newRow("24 hours: Up and Down, Right to the next field") << "C.UTF-8"
+                                                                        << "arrows"
+                                                                        << "";
+        QTest::newRow("24 hours: a click into each field, then the wheel") << "C.UTF-8"
+                                                                           << "wheel"
+                                                                           << "";
+        QTest::newRow("24 hours: a click into each field, then the spinner buttons") << "C.UTF-8"
+                                                                                     << "spinner"
+                                                                                     << "";
+        QTest::newRow("24 hours: Shift+Tab back from the editor, then separators") << "C.UTF-8"
+                                                                                   << "backtab"
+                                                                                   << "";
+        QTest::newRow("de_DE: separators") << "de_DE.UTF-8"
+                                           << "separators"
+                                           << "time-picker-24h.png";
+        QTest::newRow("fi_FI: dots") << "fi_FI.UTF-8"
+                                     << "separators"
+                                     << "";
+        QTest::newRow("en_US: separators and the designator's letter") << "en_US.UTF-8"
+                                                                       << "separators"
+                                                                       << "time-picker-12h.png";
+        QTest::newRow("en_US: a click into each field and the designator") << "en_US.UTF-8"
+                                                                           << "clicks"
+                                                                           << "";
+        QTest::newRow("en_US: Up and Down through the designator") << "en_US.UTF-8"
+                                                                   << "arrows"
+                                                                   << "";
+        QTest::newRow("ko_KR: designator in front, then separators") << "ko_KR.UTF-8"
+                                                                     << "separators"
+                                                                     << "time-picker-ko.png";
+        QTest::newRow("24 hours: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "C.UTF-8"
+                                                                                        << "copy and paste"
+                                                                                        << "";
+        QTest::newRow("en_US: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "en_US.UTF-8"
+                                                                                     << "copy and paste"
+                                                                                     << "";
+        QTest::newRow("ko_KR: copied with Ctrl+C, changed, pasted back with Ctrl+V") << "ko_KR.UTF-8"
+                                                                                     << "copy and paste"
+                                                                                     << "";
     }
     void reminderFiresAtTheTimeSet()
     {
@@ -174,7 +207,8 @@ private slots:
         } else if (way == "arrows") {
             // From midnight; the short way round, so some fields wrap below zero.
             const QTime now = QTime::currentTime();
-            const auto [hourUp, hourSteps] = twelve ? shortWay(0, h % 12, 12, now.hour() % 12) : shortWay(0, h, 24, now.hour());
+            const auto [hourUp, hourSteps] =
+                twelve ? shortWay(0, h % 12, 12, now.hour() % 12) : shortWay(0, h, 24, now.hour());
             press(hourUp ? "Up" : "Down", hourSteps);
             display->key("Right");
             const auto [minuteUp, minuteSteps] = shortWay(0, m, 60, now.minute());
@@ -231,8 +265,8 @@ private slots:
         const QTime firedAt = QTime::currentTime();
         if (message.isEmpty())
             before.setAutoRemove(false);
-        QVERIFY2(!message.isEmpty(), qPrintable("no reminder by " + firedAt.toString() + " for " + at.toString() +
-                                                "; the window before F2: " + before.fileName()));
+        QVERIFY2(!message.isEmpty(), qPrintable("no reminder by " + firedAt.toString() + " for " + at.toString()
+                                                + "; the window before F2: " + before.fileName()));
         // Never before its second; a window the X server and the window manager are slow to
         // map on a busy machine may show a second or two late.
         const auto second = [](QTime t) { return QTime(t.hour(), t.minute(), t.second()); };
@@ -249,5 +283,4 @@ int main(int argc, char **argv)
     TimePickerDesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "moc_desktop.cpp"
 #include "tst_timepicker.moc"

@@ -13,7 +13,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
-using desktop::Display;
+using desktop::Openbox;
 using desktop::Program;
 using desktop::waitFor;
 
@@ -27,7 +27,10 @@ struct MenuEntry {
     int id = 0;
     QVariantMap properties;
     QList<MenuEntry> children;
-    QString label() const { return properties.value("type").toString() == "separator" ? "-" : properties.value("label").toString(); }
+    QString label() const
+    {
+        return properties.value("type").toString() == "separator" ? "-" : properties.value("label").toString();
+    }
 };
 
 const QDBusArgument &operator>>(const QDBusArgument &arg, MenuEntry &entry)
@@ -75,8 +78,8 @@ QString call(const QString &service, const QString &path, const QString &interfa
 QList<std::pair<QSize, QByteArray>> iconPixmaps(const QString &service)
 {
     QList<std::pair<QSize, QByteArray>> found;
-    const QDBusArgument arg = qvariant_cast<QDBusArgument>(
-        dbusProperty(service, "/StatusNotifierItem", itemInterface, "IconPixmap"));
+    const QDBusArgument arg =
+        qvariant_cast<QDBusArgument>(dbusProperty(service, "/StatusNotifierItem", itemInterface, "IconPixmap"));
     if (arg.currentType() != QDBusArgument::ArrayType)
         return found;
     arg.beginArray();
@@ -99,7 +102,7 @@ class TrayTest : public desktop::TestCase {
 
     // A desktop whose panel is our own watcher: the program's item as the watcher lists it.
     struct WatcherDesktop {
-        Display display{false};
+        Openbox display{false};
         QProcess watcher;
         std::unique_ptr<Program> quillo;
         QString item;
@@ -112,12 +115,15 @@ class TrayTest : public desktop::TestCase {
             if (!watcher.readAllStandardOutput().startsWith("ready"))
                 return;
             quillo = std::make_unique<Program>(display, message);
-            waitFor([&] {
-                const QStringList items = dbusProperty(watcherService, "/StatusNotifierWatcher", watcherService,
-                                                   "RegisteredStatusNotifierItems").toStringList();
-                item = items.value(0);
-                return !item.isEmpty();
-            }, 8000);
+            waitFor(
+                [&] {
+                    const QStringList items = dbusProperty(watcherService, "/StatusNotifierWatcher", watcherService,
+                                                           "RegisteredStatusNotifierItems")
+                                                  .toStringList();
+                    item = items.value(0);
+                    return !item.isEmpty();
+                },
+                8000);
         }
         ~WatcherDesktop()
         {
@@ -128,8 +134,8 @@ class TrayTest : public desktop::TestCase {
         }
         QList<MenuEntry> menu() const
         {
-            const QString path = qvariant_cast<QDBusObjectPath>(
-                dbusProperty(item, "/StatusNotifierItem", itemInterface, "Menu")).path();
+            const QString path =
+                qvariant_cast<QDBusObjectPath>(dbusProperty(item, "/StatusNotifierItem", itemInterface, "Menu")).path();
             QDBusMessage get = QDBusMessage::createMethodCall(item, path, "com.canonical.dbusmenu", "GetLayout");
             get << 0 << -1 << QStringList();
             const QDBusMessage reply = bus().call(get);
@@ -142,8 +148,8 @@ class TrayTest : public desktop::TestCase {
         // Clicks an entry of the exported menu as a host does when the user picks it.
         QString pick(const QString &label) const
         {
-            const QString path = qvariant_cast<QDBusObjectPath>(
-                dbusProperty(item, "/StatusNotifierItem", itemInterface, "Menu")).path();
+            const QString path =
+                qvariant_cast<QDBusObjectPath>(dbusProperty(item, "/StatusNotifierItem", itemInterface, "Menu")).path();
             for (const MenuEntry &entry : menu())
                 if (entry.label().section('\t', 0, 0) == label)
                     return call(item, path, "com.canonical.dbusmenu", "Event",
@@ -165,7 +171,7 @@ class TrayTest : public desktop::TestCase {
     // XFCE's panel with its default layout, configured in a folder of its own so that it
     // starts without asking how to set itself up.
     struct XfceDesktop {
-        Display display{false};
+        Openbox display{false};
         QTemporaryDir config;
         bool ready = false;
 
@@ -193,8 +199,15 @@ class TrayTest : public desktop::TestCase {
             waitFor([] { return bus().interface()->isServiceRegistered("org.xfce.Xfconf"); });
             display.start("xfce4-panel", {}, env);
             ready = waitFor([&] { return bus().interface()->isServiceRegistered(watcherService); }, 20000)
-                    && waitFor([&] { return !display.windowsByClass("xfce4-panel").isEmpty(); });
-            QThread::msleep(1000); // the plugins settle
+                    && waitFor([&] { return !display.windowsByClass("xfce4-panel").isEmpty(); })
+                    // The Status Tray plugin, the host a program's item is shown by.
+                    && waitFor(
+                        [] {
+                            return dbusProperty(watcherService, "/StatusNotifierWatcher", watcherService,
+                                                "IsStatusNotifierHostRegistered")
+                                .toBool();
+                        },
+                        10000);
         }
         // Right-clicks the icon and waits for the panel's menu to be on the screen, however
         // long a busy machine takes to map it.
@@ -205,9 +218,9 @@ class TrayTest : public desktop::TestCase {
             // a menu's height, and its size stays put.
             auto shown = [&] {
                 QStringList ids;
-                const QString listed = display.output(
-                    "sh", {"-c", "for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do "
-                                 "xwininfo -id $w | grep -q IsViewable && echo $w; done"});
+                const QString listed =
+                    display.output("sh", {"-c", "for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do "
+                                                "xwininfo -id $w | grep -q IsViewable && echo $w; done"});
                 for (const QString &hex : listed.split('\n', Qt::SkipEmptyParts))
                     ids << QString::number(hex.toULongLong(nullptr, 0)); // from 0x...
                 return ids;
@@ -216,18 +229,20 @@ class TrayTest : public desktop::TestCase {
             display.click(icon.center(), 3);
             QHash<QString, QRect> last;
             QRect menu;
-            waitFor([&] {
-                for (const QString &id : shown()) {
-                    if (before.contains(id))
-                        continue;
-                    const QRect now = display.geometry(id);
-                    if (now == last.value(id) && now.height() >= 40 && now.x() >= 0 && now.y() >= 0)
-                        menu = now;
-                    last.insert(id, now);
-                }
-                QThread::msleep(250);
-                return !menu.isEmpty();
-            }, 10000);
+            waitFor(
+                [&] {
+                    for (const QString &id : shown()) {
+                        if (before.contains(id))
+                            continue;
+                        const QRect now = display.geometry(id);
+                        if (now == last.value(id) && now.height() >= 40 && now.x() >= 0 && now.y() >= 0)
+                            menu = now;
+                        last.insert(id, now);
+                    }
+                    QThread::msleep(250); // a size kept over a quarter second is the menu filled in
+                    return !menu.isEmpty();
+                },
+                10000);
             return menu;
         }
         // The hourglass in the panel: its maroon cap and navy base, found on the screen.
@@ -262,7 +277,7 @@ class TrayTest : public desktop::TestCase {
 
 public:
     // Each test starts the desktop it is about.
-    TrayTest() : TestCase(std::nullopt) {}
+    TrayTest() : TestCase(false) {}
 
 private slots:
     // XEmbed (tint2): a double-click with the right or the middle button restores, even
@@ -276,7 +291,7 @@ private slots:
     void xembedDoubleClickRestores()
     {
         QFETCH(int, button);
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -290,7 +305,7 @@ private slots:
         display.click(display.geometry(tray).center(), button, 2);
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
         QCOMPARE(display.geometry(main), before);
-        QThread::msleep(600);
+        QThread::msleep(600); // time for a menu to open, were a click taken as a menu's
         QStringList now = display.visibleWindowsOf(quillo.pid());
         now.sort();
         QStringList expected = shown;
@@ -302,7 +317,7 @@ private slots:
     // moment the window comes back, not the time at which it was hidden.
     void captionIsCurrentWhenTheWindowComesBack()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -310,7 +325,7 @@ private slots:
         const QString tray = quillo.dockedTrayIcon();
         QVERIFY(!tray.isEmpty());
         QVERIFY(quillo.hideWithF2(main, tray));
-        QThread::msleep(3500);
+        QThread::msleep(3500); // the time shown when hidden goes stale
 
         display.click(display.geometry(tray).center(), 1, 2);
         QVERIFY2(!quillo.mainWindow(3000).isEmpty(), "the double-click did not bring the program back");
@@ -330,7 +345,7 @@ private slots:
     // the class the windows carry.
     void windowsCarryTheDesktopId()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         const QString main = quillo.mainWindow();
@@ -341,7 +356,7 @@ private slots:
     // XEmbed: a single right click still opens the menu at the pointer, without restoring.
     void xembedRightClickOpensTheMenuAtThePointer()
     {
-        Display display;
+        Openbox display;
         QVERIFY(display.isValid());
         Program quillo(display, " New message");
         QVERIFY(!quillo.mainWindow().isEmpty());
@@ -360,11 +375,15 @@ private slots:
         // At the pointer, as far as the screen allows: tint2 sits at the bottom right, so
         // the menu is pushed left to the screen's edge and up above the panel.
         const QRect placed = display.geometry(menu);
-        const bool atPointer = placed.left() <= at.x() && at.x() <= placed.right() + 1
-                               && at.y() >= placed.bottom() && at.y() - placed.bottom() <= 40;
-        QVERIFY2(atPointer,
-                 qPrintable(QString("menu at %1,%2 %3x%4, pointer %5,%6").arg(placed.x()).arg(placed.y())
-                                .arg(placed.width()).arg(placed.height()).arg(at.x()).arg(at.y())));
+        const bool atPointer = placed.left() <= at.x() && at.x() <= placed.right() + 1 && at.y() >= placed.bottom()
+                               && at.y() - placed.bottom() <= 40;
+        QVERIFY2(atPointer, qPrintable(QString("menu at %1,%2 %3x%4, pointer %5,%6")
+                                           .arg(placed.x())
+                                           .arg(placed.y())
+                                           .arg(placed.width())
+                                           .arg(placed.height())
+                                           .arg(at.x())
+                                           .arg(at.y())));
         QThread::msleep(800); // longer than a double-click
         QVERIFY(quillo.mainWindow(0).isEmpty());
         display.key("Escape");
@@ -379,8 +398,9 @@ private slots:
         QVERIFY2(!desk.item.isEmpty(), "the program did not register with the watcher");
         QCOMPARE(dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Id").toString(), QString("Quillo"));
         QCOMPARE(dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Status").toString(), QString("Active"));
-        const QString menuPath = qvariant_cast<QDBusObjectPath>(
-            dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Menu")).path();
+        const QString menuPath =
+            qvariant_cast<QDBusObjectPath>(dbusProperty(desk.item, "/StatusNotifierItem", itemInterface, "Menu"))
+                .path();
         QVERIFY2(menuPath != "/NO_DBUSMENU" && !menuPath.isEmpty(), qPrintable(menuPath));
 
         QStringList labels;
@@ -416,9 +436,10 @@ private slots:
         QVERIFY(!main.isEmpty());
         const QRect before = desk.display.geometry(main);
         QVERIFY(desk.hide());
-        QThread::msleep(300);
-        const QString error = how == "Show" ? desk.pick("Show")
-                                            : call(desk.item, "/StatusNotifierItem", itemInterface, how, {10, 10});
+        QVERIFY2(waitFor([&] { return !desk.display.clientList().contains(main); }),
+                 "the window manager did not let the window go");
+        const QString error =
+            how == "Show" ? desk.pick("Show") : call(desk.item, "/StatusNotifierItem", itemInterface, how, {10, 10});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(!desk.quillo->mainWindow(3000).isEmpty(), "the program stayed hidden");
         QCOMPARE(desk.display.geometry(main), before);
@@ -458,9 +479,10 @@ private slots:
         QVERIFY(call(desk.item, "/StatusNotifierItem", itemInterface, "ContextMenu", {at.x(), at.y()}).isEmpty());
         QString menu;
         QVERIFY2(waitFor([&] {
-            menu = desk.display.visibleWindowsOf(desk.quillo->pid()).value(0);
-            return !menu.isEmpty();
-        }), "no menu opened");
+                     menu = desk.display.visibleWindowsOf(desk.quillo->pid()).value(0);
+                     return !menu.isEmpty();
+                 }),
+                 "no menu opened");
         const QRect placed = desk.display.geometry(menu);
         QCOMPARE(placed.topLeft(), at);
         QVERIFY(placed.height() > 20);
@@ -482,10 +504,17 @@ private slots:
         xfce.display.key("F2");
         QVERIFY(waitFor([&] { return xfce.display.visibleWindowsOf(quillo.pid()).isEmpty(); }));
         QRect icon;
-        QVERIFY2(waitFor([&] { icon = xfce.icon(); return !icon.isEmpty(); }), "no hourglass in the panel");
+        QVERIFY2(waitFor([&] {
+                     icon = xfce.icon();
+                     return !icon.isEmpty();
+                 }),
+                 "no hourglass in the panel");
         // The panel's task list repaints a moment after the windows went: until then the
         // program's icon on its button counts among the navy and maroon.
-        QVERIFY2(waitFor([&] { icon = xfce.icon(); return icon.width() <= 32 && icon.height() <= 32; }),
+        QVERIFY2(waitFor([&] {
+                     icon = xfce.icon();
+                     return icon.width() <= 32 && icon.height() <= 32;
+                 }),
                  "more than the hourglass was taken for it");
 
         xfce.display.click(icon.center());
@@ -512,12 +541,18 @@ private slots:
         xfce.display.key("F2");
         QVERIFY(waitFor([&] { return xfce.display.visibleWindowsOf(quillo.pid()).isEmpty(); }));
         QRect icon;
-        QVERIFY(waitFor([&] { icon = xfce.icon(); return !icon.isEmpty(); }));
+        QVERIFY(waitFor([&] {
+            icon = xfce.icon();
+            return !icon.isEmpty();
+        }));
 
         // The panel's task list repaints a moment after the windows went: until then the
         // program's icon on its button counts among the navy and maroon, and a click in the
         // middle of both lands on the panel itself.
-        QVERIFY2(waitFor([&] { icon = xfce.icon(); return icon.width() <= 32 && icon.height() <= 32; }),
+        QVERIFY2(waitFor([&] {
+                     icon = xfce.icon();
+                     return icon.width() <= 32 && icon.height() <= 32;
+                 }),
                  "more than the hourglass was taken for it");
 
         // Its first item, "Show", clicked.
@@ -540,5 +575,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TrayTest)
-#include "moc_desktop.cpp"
 #include "tst_tray.moc"

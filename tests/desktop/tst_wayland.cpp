@@ -43,7 +43,7 @@ private slots:
             QVERIFY2(!quillo.mainWindow().isEmpty(), "the main window did not appear on X");
         } else {
             // On Wayland the program runs, and none of its windows is on X.
-            QThread::msleep(3000);
+            QThread::msleep(3000); // time to end or to show an X window, were it to
             QCOMPARE(quillo.process().state(), QProcess::Running);
             QVERIFY(display->visibleWindowsOf(quillo.pid()).isEmpty());
         }
@@ -51,5 +51,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(WaylandTest)
-#include "moc_desktop.cpp"
 #include "tst_wayland.moc"

@@ -65,11 +65,13 @@ class WineTest : public desktop::TestCase {
     QString client(const QString &prefix, int timeoutMs = 10000) const
     {
         QString found;
-        waitFor([&] {
-            const QStringList all = clients(prefix);
-            found = all.isEmpty() ? QString() : all.first();
-            return !found.isEmpty();
-        }, timeoutMs);
+        waitFor(
+            [&] {
+                const QStringList all = clients(prefix);
+                found = all.isEmpty() ? QString() : all.first();
+                return !found.isEmpty();
+            },
+            timeoutMs);
         return found;
     }
     // What the taskbar shows: the listed windows not asked to be left out of it.
@@ -211,10 +213,13 @@ private slots:
         display->activate(main);
         display->key("F3");
         QString dialog;
-        QVERIFY2(waitFor([&] {
-            dialog = newest();
-            return !dialog.isEmpty();
-        }, 20000), "no file dialog");
+        QVERIFY2(waitFor(
+                     [&] {
+                         dialog = newest();
+                         return !dialog.isEmpty();
+                     },
+                     20000),
+                 "no file dialog");
         display->activate(dialog);
         display->run("xdotool", {"type", "--delay", "40", "gone-for-good.txt"});
         display->key("Return");
@@ -230,7 +235,8 @@ private slots:
             display->key("Home");
             setReminder(main, 6);
             display->key("F2"); // the reminder comes while the program is hidden
-            QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }), qPrintable(round + "F2 did not hide"));
+            QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }),
+                     qPrintable(round + "F2 did not hide"));
             const QString message = client("Form2", 20000);
             QVERIFY2(!message.isEmpty(), qPrintable(round + "the message window did not appear"));
             QVERIFY2(!taskbarEntries().contains("Form2"), qPrintable(round + "the message window is on the taskbar"));
@@ -240,10 +246,13 @@ private slots:
                 QVERIFY2(waitFor([&] { return others().size() > before.size(); }, 10000), "no box of the shell's");
                 // The box stands in front of the stay-on-top message window, not hidden behind it.
                 const QString box = newest();
-                QVERIFY2(waitFor([&] {
-                    const QStringList stack = display->stackingOrder(); // bottom to top
-                    return stack.indexOf(box) > stack.indexOf(message);
-                }, 5000), "the shell's box is behind the message window");
+                QVERIFY2(waitFor(
+                             [&] {
+                                 const QStringList stack = display->stackingOrder(); // bottom to top
+                                 return stack.indexOf(box) > stack.indexOf(message);
+                             },
+                             5000),
+                         "the shell's box is behind the message window");
                 const QString caption = display->windowName(client("Current time: "));
                 QVERIFY2(waitFor([&] { return display->windowName(client("Current time: ")) != caption; }, 5000),
                          "the clock stands still");
@@ -254,9 +263,10 @@ private slots:
                     }
                 QVERIFY2(waitFor([&] { return others().size() == before.size(); }, 10000), "the shell's box stayed");
             }
-            // OK comes after five seconds; Return presses it.
+            // OK comes after five seconds, by the program's own timer; Return presses it.
             QThread::msleep(5500);
-            QVERIFY2(!taskbarEntries().contains("Form2"), qPrintable(round + "the message window came onto the taskbar"));
+            QVERIFY2(!taskbarEntries().contains("Form2"),
+                     qPrintable(round + "the message window came onto the taskbar"));
             display->activate(message);
             display->key("Return");
             QVERIFY2(waitFor([&] { return !clients("Form2").contains(message); }, 5000),
@@ -267,7 +277,8 @@ private slots:
             QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }, 5000),
                      qPrintable(round + "the first F2 after OK was ignored"));
             clickTray(1, 2);
-            QVERIFY2(!client("Current time: ", 5000).isEmpty(), qPrintable(round + "the double-click did not bring it back"));
+            QVERIFY2(!client("Current time: ", 5000).isEmpty(),
+                     qPrintable(round + "the double-click did not bring it back"));
         }
     }
 
@@ -337,10 +348,10 @@ private slots:
         const QString main = client("Current time: ", startMs);
         QVERIFY(!main.isEmpty());
         const QString name = display->windowName(main);
-        QVERIFY2(QRegularExpression("^Current time: \\d?\\d:\\d\\d:\\d\\d [AP]M$").match(name).hasMatch(), qPrintable(name));
+        QVERIFY2(QRegularExpression("^Current time: \\d?\\d:\\d\\d:\\d\\d [AP]M$").match(name).hasMatch(),
+                 qPrintable(name));
     }
 };
 
 QTEST_GUILESS_MAIN(WineTest)
-#include "moc_desktop.cpp"
 #include "tst_wine.moc"

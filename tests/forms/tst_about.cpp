@@ -1,7 +1,6 @@
 // The About box: layout and texts, the mail link, the mock error and the fade.
-#include "formstest.h"
-#include "ui_aboutbox.h"
 #include "buildinfo.h"
+#include "formstest.h"
 
 #include <QScreen>
 
@@ -22,8 +21,8 @@ void doubleClick(QWidget *w)
 {
     const QPointF at = w->rect().center();
     const QPointF global = w->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(w, &event);
@@ -56,42 +55,50 @@ private slots:
 
     void layoutAndTexts()
     {
-        Ui::AboutBox *ui = f->aboutBox()->form();
+        QWidget *window = f->aboutBox();
+        auto *panel = child<QFrame>(window, "panel");
+        auto *programIcon = child<QLabel>(window, "programIcon");
+        auto *productNameLabel = child<QLabel>(window, "productNameLabel");
+        auto *versionLabel = child<QLabel>(window, "versionLabel");
+        auto *copyrightLabel = child<QLabel>(window, "copyrightLabel");
+        auto *contactLabel = child<QLabel>(window, "contactLabel");
+        auto *okButton = child<QPushButton>(window, "okButton");
         QCOMPARE(f->aboutBox()->size(), QSize(298, 213));
         QCOMPARE(f->aboutBox()->windowTitle(), QString("About"));
         QVERIFY(f->aboutBox()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!f->aboutBox()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!f->aboutBox()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(f->aboutBox()->minimumSize(), f->aboutBox()->maximumSize());
-        QCOMPARE(ui->panel->geometry(), QRect(8, 8, 281, 161));
-        QCOMPARE(ui->programIcon->geometry(), QRect(8, 8, 65, 57));
-        QVERIFY(ui->programIcon->hasScaledContents());
-        QCOMPARE(ui->programIcon->pixmap().size(), QSize(61, 53));
-        QCOMPARE(ui->programIcon->pixmap().toImage().pixelColor(0, 0), QColor(Qt::white));
-        QCOMPARE(ui->productNameLabel->text(), QString("Product Name: Quillo"));
-        QCOMPARE(ui->productNameLabel->pos(), QPoint(88, 16));
-        QCOMPARE(ui->versionLabel->text(), QString("Version: 1.0.0.0"));
-        QCOMPARE(ui->versionLabel->pos(), QPoint(88, 40));
-        QVERIFY(!ui->copyrightLabel->text().isEmpty());
-        QCOMPARE(ui->copyrightLabel->pos(), QPoint(8, 80));
-        QCOMPARE(ui->contactLabel->text(), QString("E-mail: ") + QString::fromLatin1(QUILLO_CONTACT_EMAIL));
-        QCOMPARE(ui->contactLabel->geometry().topLeft(), QPoint(8, 104));
+        QCOMPARE(panel->geometry(), QRect(8, 8, 281, 161));
+        QCOMPARE(programIcon->geometry(), QRect(8, 8, 65, 57));
+        QVERIFY(programIcon->hasScaledContents());
+        QCOMPARE(programIcon->pixmap().size(), QSize(61, 53));
+        QCOMPARE(programIcon->pixmap().toImage().pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(productNameLabel->text(), QString("Product Name: Quillo"));
+        QCOMPARE(productNameLabel->pos(), QPoint(88, 16));
+        QCOMPARE(versionLabel->text(), QString("Version: 1.0.0.0"));
+        QCOMPARE(versionLabel->pos(), QPoint(88, 40));
+        QVERIFY(!copyrightLabel->text().isEmpty());
+        QCOMPARE(copyrightLabel->pos(), QPoint(8, 80));
+        QCOMPARE(contactLabel->text(), QString("E-mail: ") + QString::fromLatin1(QUILLO_CONTACT_EMAIL));
+        QCOMPARE(contactLabel->geometry().topLeft(), QPoint(8, 104));
         // 109 pixels wide, or as wide as its widest word in the font at hand, within the panel.
-        QVERIFY(ui->contactLabel->width() >= 109);
-        QVERIFY(ui->contactLabel->geometry().right() < ui->panel->width() - 8);
-        for (const QString &word : ui->contactLabel->text().split(' '))
-            QVERIFY2(QFontMetrics(ui->contactLabel->font()).horizontalAdvance(word) <= ui->contactLabel->contentsRect().width(),
+        QVERIFY(contactLabel->width() >= 109);
+        QVERIFY(contactLabel->geometry().right() < panel->width() - 8);
+        for (const QString &word : contactLabel->text().split(' '))
+            QVERIFY2(QFontMetrics(contactLabel->font()).horizontalAdvance(word) <= contactLabel->contentsRect().width(),
                      qPrintable(word + " is cut"));
-        QVERIFY(ui->contactLabel->width() == 109
-                || ui->contactLabel->width() == QFontMetrics(ui->contactLabel->font()).horizontalAdvance(QUILLO_CONTACT_EMAIL));
-        QVERIFY(ui->contactLabel->wordWrap());
-        QVERIFY(ui->contactLabel->font().underline());
-        QCOMPARE(ui->contactLabel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QCOMPARE(ui->okButton->geometry(), QRect(111, 180, 75, 25));
-        QVERIFY(ui->okButton->isDefault());
+        QVERIFY(contactLabel->width() == 109
+                || contactLabel->width() == QFontMetrics(contactLabel->font()).horizontalAdvance(QUILLO_CONTACT_EMAIL));
+        QVERIFY(contactLabel->wordWrap());
+        QVERIFY(contactLabel->font().underline());
+        QCOMPARE(contactLabel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(okButton->geometry(), QRect(111, 180, 75, 25));
+        QVERIFY(okButton->isDefault());
         QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
         // Never more than one step per display frame.
-        QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->interval() >= int(1000 / QGuiApplication::primaryScreen()->refreshRate()));
+        QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->interval()
+                >= int(1000 / QGuiApplication::primaryScreen()->refreshRate()));
         for (QWidget *w : f->aboutBox()->findChildren<QWidget *>())
             QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     }
@@ -101,7 +108,7 @@ private slots:
         bool modal = false, focused = false;
         whileShown(*f, [&] {
             modal = QApplication::activeModalWidget() == f->aboutBox();
-            focused = f->aboutBox()->focusWidget() == f->aboutBox()->form()->okButton;
+            focused = f->aboutBox()->focusWidget() == child<QPushButton>(f->aboutBox(), "okButton");
         });
         QVERIFY(modal);
         QVERIFY(focused);
@@ -109,7 +116,7 @@ private slots:
 
     void hoverColours()
     {
-        QLabel *comments = f->aboutBox()->form()->contactLabel;
+        QLabel *comments = child<QLabel>(f->aboutBox(), "contactLabel");
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(comments, &enter);
         QCOMPARE(comments->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -120,16 +127,17 @@ private slots:
 
     void mailLink()
     {
-        whileShown(*f, [this] { click(f->aboutBox()->form()->contactLabel); });
-        QCOMPARE(f->opener.paths(), QStringList{QString("mailto:") + QUILLO_CONTACT_EMAIL + "?Subject=QuilloApplicationQuestion"});
+        whileShown(*f, [this] { click(child<QLabel>(f->aboutBox(), "contactLabel")); });
+        QCOMPARE(f->opener.paths(),
+                 QStringList{QString("mailto:") + QUILLO_CONTACT_EMAIL + "?Subject=QuilloApplicationQuestion"});
         QCOMPARE(f->opener.opened.first().owner, f->aboutBox());
     }
 
     void mockError()
     {
         whileShown(*f, [this] {
-            click(f->aboutBox()->form()->copyrightLabel);
-            click(f->aboutBox()->form()->copyrightLabel);
+            click(child<QLabel>(f->aboutBox(), "copyrightLabel"));
+            click(child<QLabel>(f->aboutBox(), "copyrightLabel"));
         });
         QCOMPARE(f->boxes.shown.size(), 2);
         for (const auto &box : f->boxes.shown) {
@@ -138,7 +146,7 @@ private slots:
             QCOMPARE(box.icon, MessageIcon::Error);
             QCOMPARE(box.owner, f->aboutBox());
         }
-        QVERIFY(!f->aboutBox()->alphaBlend());
+        QVERIFY(!f->aboutBox()->opacityEnabled());
         QVERIFY(f->opener.opened.isEmpty());
     }
 
@@ -146,15 +154,15 @@ private slots:
     {
         QList<int> levels;
         whileShown(*f, [&] {
-            QLabel *icon = f->aboutBox()->form()->programIcon;
+            QLabel *icon = child<QLabel>(f->aboutBox(), "programIcon");
             doubleClick(icon);
-            QVERIFY(f->aboutBox()->alphaBlend());
+            QVERIFY(f->aboutBox()->opacityEnabled());
             QVERIFY(child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
             child<QTimer>(f->aboutBox(), "fadeTimer")->stop(); // step by hand from here
             for (int i = 0; i < 4; ++i) {
                 f->aboutBox()->nextFadeStep();
-                levels << f->aboutBox()->alphaBlendValue();
-                QCOMPARE(f->aboutBox()->windowOpacity(), f->aboutBox()->alphaBlendValue() / 255.0);
+                levels << f->aboutBox()->opacityLevel();
+                QCOMPARE(f->aboutBox()->windowOpacity(), f->aboutBox()->opacityLevel() / 255.0);
             }
         });
         QCOMPARE(levels, (QList<int>{250, 225, 200, 175}));
@@ -163,8 +171,8 @@ private slots:
     void aSingleClickOnlyTurnsOpacityOn()
     {
         whileShown(*f, [this] {
-            click(f->aboutBox()->form()->programIcon);
-            QVERIFY(f->aboutBox()->alphaBlend());
+            click(child<QLabel>(f->aboutBox(), "programIcon"));
+            QVERIFY(f->aboutBox()->opacityEnabled());
             QCOMPARE(f->aboutBox()->windowOpacity(), 1.0); // value still 255
             QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
         });
@@ -175,23 +183,23 @@ private slots:
     void closingMidFade()
     {
         whileShown(*f, [this] {
-            click(f->aboutBox()->form()->programIcon);
+            click(child<QLabel>(f->aboutBox(), "programIcon"));
             f->aboutBox()->startFading();
             child<QTimer>(f->aboutBox(), "fadeTimer")->stop();
             for (int i = 0; i < 5; ++i)
                 f->aboutBox()->nextFadeStep();
-            QCOMPARE(f->aboutBox()->alphaBlendValue(), 150);
+            QCOMPARE(f->aboutBox()->opacityLevel(), 150);
         });
         QVERIFY(!child<QTimer>(f->aboutBox(), "fadeTimer")->isActive());
-        QVERIFY(!f->aboutBox()->alphaBlend());
+        QVERIFY(!f->aboutBox()->opacityEnabled());
         QCOMPARE(f->aboutBox()->windowOpacity(), 1.0);
 
         whileShown(*f, [this] {
             QCOMPARE(f->aboutBox()->windowOpacity(), 1.0);
-            click(f->aboutBox()->form()->programIcon);
+            click(child<QLabel>(f->aboutBox(), "programIcon"));
             QCOMPARE(f->aboutBox()->windowOpacity(), 150 / 255.0);
             f->aboutBox()->nextFadeStep();
-            QCOMPARE(f->aboutBox()->alphaBlendValue(), 125);
+            QCOMPARE(f->aboutBox()->opacityLevel(), 125);
         });
     }
 
@@ -206,8 +214,8 @@ private slots:
         QFETCH(int, key);
         bool closed = false;
         whileShown(*f, [&] {
-            f->aboutBox()->setAlphaBlend(true);
-            f->aboutBox()->setAlphaBlendValue(0);
+            f->aboutBox()->setOpacityEnabled(true);
+            f->aboutBox()->setOpacityLevel(0);
             QCOMPARE(f->aboutBox()->windowOpacity(), 0.0);
             QTest::keyClick(f->aboutBox()->focusWidget(), Qt::Key(key));
             closed = !f->aboutBox()->isVisible();
@@ -219,7 +227,10 @@ private slots:
     void placedCentredThenWhereItWas()
     {
         QPoint first;
-        whileShown(*f, [&] { first = f->aboutBox()->pos(); f->aboutBox()->move(first + QPoint(30, 40)); });
+        whileShown(*f, [&] {
+            first = f->aboutBox()->pos();
+            f->aboutBox()->move(first + QPoint(30, 40));
+        });
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY(qAbs(first.x() + 149 - screen.center().x()) <= 12);
         QPoint second;

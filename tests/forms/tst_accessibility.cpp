@@ -1,8 +1,6 @@
 // What a screen reader learns of the windows: names, descriptions and the message text.
 #define QT_STATICPLUGIN // the event log's bridge below is built into the test
 #include "formstest.h"
-#include "ui_aboutbox.h"
-#include "ui_messagewindow.h"
 
 #include <QAccessible>
 #include <QAccessibleBridge>
@@ -32,7 +30,8 @@ public:
     }
     int count(const QObject *object, QAccessible::Event type) const
     {
-        return int(std::count(m_events.begin(), m_events.end(), std::pair<const QObject *, QAccessible::Event>(object, type)));
+        return int(
+            std::count(m_events.begin(), m_events.end(), std::pair<const QObject *, QAccessible::Event>(object, type)));
     }
     void clear() { m_events.clear(); }
 
@@ -86,16 +85,22 @@ private slots:
         auto *hideButton = child<QWidget>(f->mainWindow(), "hideButton");
         auto *aboutButton = child<QWidget>(f->mainWindow(), "helpButton");
         const QList<std::pair<QWidget *, QString>> named{
-            {exitButton, "Exit"}, {hideButton, "Hide"}, {aboutButton, "About"},
+            {exitButton, "Exit"},
+            {hideButton, "Hide"},
+            {aboutButton, "About"},
             {child<QWidget>(f->mainWindow(), "filesButton"), "File(s) For Run"},
             {child<QWidget>(f->mainWindow(), "timePicker"), "Reminder time"},
-            {child<QWidget>(f->mainWindow(), "messageEdit"), "Message"}, {f->aboutBox()->form()->programIcon, "Quillo hourglass"},
-            {f->mainWindow(), "Quillo"}, {f->messageWindow(), "Quillo reminder"}, {f->aboutBox(), "About Quillo"},
-            {f->messageWindow()->form()->okButton, "OK"}};
+            {child<QWidget>(f->mainWindow(), "messageEdit"), "Message"},
+            {child<QLabel>(f->aboutBox(), "programIcon"), "Quillo hourglass"},
+            {f->mainWindow(), "Quillo"},
+            {f->messageWindow(), "Quillo reminder"},
+            {f->aboutBox(), "About Quillo"},
+            {child<QPushButton>(f->messageWindow(), "okButton"), "OK"}};
         for (const auto &[widget, name] : named)
             QCOMPARE(accessible(widget, QAccessible::Name), name);
         // Every picture-only control says what it does.
-        for (QWidget *w : {exitButton, hideButton, aboutButton, static_cast<QWidget *>(f->aboutBox()->form()->programIcon)})
+        for (QWidget *w :
+             {exitButton, hideButton, aboutButton, static_cast<QWidget *>(child<QLabel>(f->aboutBox(), "programIcon"))})
             QVERIFY2(!accessible(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));
     }
 
@@ -111,7 +116,7 @@ private slots:
         for (int i = 0; i < app->childCount(); ++i) {
             QAccessibleInterface *window = app->child(i);
             QVERIFY(window);
-            QVERIFY2(window->object() != Fixture::app().owner(), "the taskbar entry's window is listed");
+            QVERIFY2(window->object() != Fixture::app().ownerWindow(), "the taskbar entry's window is listed");
             QCOMPARE(app->indexOfChild(window), i);
             names << window->text(QAccessible::Name);
         }
@@ -122,8 +127,11 @@ private slots:
         // The message window is what it is to a screen reader: an alert.
         QCOMPARE(QAccessible::queryAccessibleInterface(f->messageWindow())->role(), QAccessible::AlertMessage);
         QCOMPARE(QAccessible::queryAccessibleInterface(f->aboutBox())->role(), QAccessible::Dialog);
-        // The main window's panel is a panel, not a second, nameless frame.
-        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->mainWindow(), "panel"))->role(), QAccessible::Pane);
+        // The panels of the main window and the About box are panels, not second, nameless frames.
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->mainWindow(), "panel"))->role(),
+                 QAccessible::Pane);
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(f->aboutBox(), "panel"))->role(),
+                 QAccessible::Pane);
     }
 
     void messageTextIsReadable()
@@ -131,7 +139,8 @@ private slots:
         f->start("Call the dentist\r\nat nine");
         child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         f->tickAt(QTime(9, 0, 0));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f->messageWindow()->form()->messageView);
+        QAccessibleInterface *iface =
+            QAccessible::queryAccessibleInterface(child<QPlainTextEdit>(f->messageWindow(), "messageView"));
         QVERIFY(iface && iface->textInterface());
         const QString text = iface->textInterface()->text(0, iface->textInterface()->characterCount());
         QVERIFY2(text.contains("Call the dentist") && text.contains("at nine"), qPrintable(text));
@@ -144,13 +153,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QString>("spoken");
-        QTest::newRow("a short message is said whole") << QByteArray("Call the dentist\r\nat nine")
-                                                      << QString("Call the dentist\nat nine");
+        QTest::newRow("a short message is said whole")
+            << QByteArray("Call the dentist\r\nat nine") << QString("Call the dentist\nat nine");
         QTest::newRow("empty lines are not said") << QByteArray("\r\nTea\r\n\r\n") << QString("Tea");
         QByteArray many;
         for (int i = 1; i <= 100000; ++i)
             many += "line " + QByteArray::number(i) + "\r\n";
-        QTest::newRow("a long message: its first lines") << many << QString("line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8");
+        QTest::newRow("a long message: its first lines")
+            << many << QString("line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8");
         QTest::newRow("one very long line: its beginning") << QByteArray(100000, 'a') << QString(600, 'a');
     }
     void firingAnnouncesTheMessage()
@@ -184,7 +194,7 @@ private slots:
         f->start("Call \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d now");
         child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
         MessageWindow *window = f->messageWindow();
-        QPlainTextEdit *view = window->form()->messageView;
+        QPlainTextEdit *view = child<QPlainTextEdit>(window, "messageView");
         for (int firing = 1; firing <= 2; ++firing) {
             f->tickAt(QTime(9, 0, 0));
             QVERIFY(Fixture::activate(window));
@@ -198,9 +208,9 @@ private slots:
             // Tab passes the view by, to OK once it is there.
             window->showOkButton();
             QTest::keyClick(view, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), window->form()->okButton);
-            QTest::keyClick(window->form()->okButton, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), window->form()->okButton);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(window, "okButton"));
+            QTest::keyClick(child<QPushButton>(window, "okButton"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(window, "okButton"));
             window->dismiss();
         }
         // A click into the view brings the caret, which the keys then move.
@@ -223,7 +233,7 @@ private slots:
         f->tickAt(QTime(9, 0, 0));
         MessageWindow *window = f->messageWindow();
         QVERIFY(Fixture::activate(window));
-        QTRY_COMPARE(QApplication::focusWidget(), window->form()->messageView);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(window, "messageView"));
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(QApplication::focusWidget(), key);
         QVERIFY(window->isVisible());
@@ -251,11 +261,11 @@ private slots:
         QVERIFY(noticeIface->state().invisible);
 
         window->showOkButton();
-        QVERIFY(window->form()->okButton->isVisible());
+        QVERIFY(child<QPushButton>(window, "okButton")->isVisible());
         QCOMPARE(log.count(notice, QAccessible::ObjectShow), 1);
         QVERIFY(!noticeIface->state().invisible);
         QCOMPARE(notice->size(), QSize(0, 0)); // nothing to see
-        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(window->form()->okButton);
+        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(child<QPushButton>(window, "okButton"));
         QVERIFY(!ok->state().invisible);
         QVERIFY(ok->state().focusable);
 
@@ -268,7 +278,7 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(log.count(window, QAccessible::Alert), 1);
         QCOMPARE(log.count(notice, QAccessible::ObjectShow), 0);
-        QVERIFY(window->form()->okButton->isVisible());
+        QVERIFY(child<QPushButton>(window, "okButton")->isVisible());
     }
 };
 

@@ -137,9 +137,14 @@ private slots:
 
     void namesReachTheOpenerUnchanged()
     {
-        const QStringList hostile{
-            "/t/with space.txt", "/t/quote\"d'.txt", "/t/$(touch pwned).txt", "/t/a;rm -rf ~.txt",
-            "/t/#hash%20.txt", "/t/-leading-dash", QString::fromUtf8("/t/Grüße 日本.txt"), "/t/`id`.sh"};
+        const QStringList hostile{"/t/with space.txt",
+                                  "/t/quote\"d'.txt",
+                                  "/t/$(touch pwned).txt",
+                                  "/t/a;rm -rf ~.txt",
+                                  "/t/#hash%20.txt",
+                                  "/t/-leading-dash",
+                                  QString::fromUtf8("/t/Grüße 日本.txt"),
+                                  "/t/`id`.sh"};
         f->dialogs.answers.push_back(chose(hostile));
         f->mainWindow()->chooseFiles();
         fire(*f);
@@ -152,7 +157,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("clipped");
         QTest::newRow("short") << "Multiselect files." << false;
-        QTest::newRow("long path") << "/home/someone/with/a/very/long/path/to/the/file/that/does/not/fit/report-final.txt" << true;
+        QTest::newRow("long path")
+            << "/home/someone/with/a/very/long/path/to/the/file/that/does/not/fit/report-final.txt" << true;
     }
     void captionPlacement()
     {

@@ -1,8 +1,8 @@
 // The tray's hourglass at the sizes panels ask for: the hand-set 16 px frames, and
 // larger ones drawn at their size rather than blown up from 16 px.
 #include "formstest.h"
-#include "xpmpictures.h"
 #include "hourglass.h"
+#include "xpmpictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -30,15 +30,18 @@ private slots:
         for (int frame = 0; frame < 4; ++frame) {
             const QList<QSize> sizes = quillo::hourglassFrame(frame).availableSizes();
             for (int size : {16, 22, 24, 32, 48, 64})
-                QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString("frame %1 lacks %2 px").arg(frame).arg(size)));
+                QVERIFY2(sizes.contains(QSize(size, size)),
+                         qPrintable(QString("frame %1 lacks %2 px").arg(frame).arg(size)));
         }
     }
 
     void sixteenPixelsIsTheHandSetPicture()
     {
         for (int frame = 0; frame < 4; ++frame) {
-            const QImage expected = QImage(QString(":/pictures/hourglass%1.xpm").arg(frame)).convertToFormat(QImage::Format_ARGB32);
-            const QImage offered = quillo::hourglassFrame(frame).pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage expected =
+                QImage(QString(":/pictures/hourglass%1.xpm").arg(frame)).convertToFormat(QImage::Format_ARGB32);
+            const QImage offered =
+                quillo::hourglassFrame(frame).pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(offered, expected);
         }
     }
@@ -57,7 +60,8 @@ private slots:
         QFETCH(int, size);
         const int unit = size / 16;
         for (int frame = 0; frame < 4; ++frame) {
-            const QImage image = quillo::hourglassFrame(frame).pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage image =
+                quillo::hourglassFrame(frame).pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(image.size(), QSize(size, size));
             for (int y = 0; y < 2 * unit; ++y) {
                 QCOMPARE(image.pixel(2 * unit, y), maroon);
@@ -78,63 +82,32 @@ private slots:
             above << countOf(image, yellow, 0, 24);
             below << countOf(image, yellow, 24, 48);
         }
-        QVERIFY2(above[0] > above[1] && above[1] > above[2] && above[2] > above[3] && above[3] == 0,
-                 qPrintable(QString("sand above: %1 %2 %3 %4").arg(above[0]).arg(above[1]).arg(above[2]).arg(above[3])));
-        QVERIFY2(below[0] == 0 && below[0] < below[1] && below[1] < below[2] && below[2] < below[3],
-                 qPrintable(QString("sand below: %1 %2 %3 %4").arg(below[0]).arg(below[1]).arg(below[2]).arg(below[3])));
+        QVERIFY2(
+            above[0] > above[1] && above[1] > above[2] && above[2] > above[3] && above[3] == 0,
+            qPrintable(QString("sand above: %1 %2 %3 %4").arg(above[0]).arg(above[1]).arg(above[2]).arg(above[3])));
+        QVERIFY2(
+            below[0] == 0 && below[0] < below[1] && below[1] < below[2] && below[2] < below[3],
+            qPrintable(QString("sand below: %1 %2 %3 %4").arg(below[0]).arg(below[1]).arg(below[2]).arg(below[3])));
     }
 
-    // The program's pictures are read from their XPM text without the image reader: the
-    // same pixels as the reader's, and nothing read past a text whose rows do not match
-    // its header.
-    void picturesReadAsTheImageReaderDoes()
+    // The pictures compiled into the program are their XPM files' drawings, pixel for pixel,
+    // as Qt's image reader reads the files; a name the program has no picture of gives none.
+    void picturesAreTheirFilesDrawings()
     {
-        for (const char *name : {"exit", "hide", "about", "check", "quillo", "exit@2x", "hide@2x", "about@2x", "check@2x",
-                                 "quillo@2x", "programicon", "hourglass0", "hourglass3"}) {
-            const QString resource = QString(":/pictures/%1.xpm").arg(name);
-            const QImage read = quillo::platform::picture(resource);
-            QVERIFY2(!read.isNull(), name);
+        for (const char *name :
+             {"exit", "hide", "about", "check", "quillo", "exit@2x", "hide@2x", "about@2x", "check@2x", "quillo@2x",
+              "programicon", "hourglass0", "hourglass1", "hourglass2", "hourglass3"}) {
+            const QImage compiled = quillo::widgets::picture(QString::fromLatin1(name));
+            QVERIFY2(!compiled.isNull(), name);
             // The image reader takes "@2x" in a name for a device pixel ratio; only the pixels count here.
-            QImage expected = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+            QImage expected =
+                QImage(QStringLiteral(":/pictures/%1.xpm").arg(name)).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!expected.isNull(), name);
             expected.setDevicePixelRatio(1);
-            QCOMPARE(read.convertToFormat(QImage::Format_ARGB32), expected);
+            QCOMPARE(compiled.convertToFormat(QImage::Format_ARGB32), expected);
         }
-    }
-    void damagedPictureTextsGiveNoPicture_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("fewer rows than the header says")
-            << QByteArray("static const char *p[] = {\n\"2 3 1 1\",\n\". c #ff0000\",\n\"..\",\n\"..\"};\n");
-        QTest::newRow("a row shorter than the width")
-            << QByteArray("static const char *p[] = {\n\"2 2 1 1\",\n\". c #ff0000\",\n\"..\",\n\".\"};\n");
-        QTest::newRow("more colours said than given")
-            << QByteArray("static const char *p[] = {\n\"2 1 3 1\",\n\". c #ff0000\",\n\"..\"};\n");
-        QTest::newRow("a header without sizes") << QByteArray("static const char *p[] = {\n\"x\"};\n");
-        QTest::newRow("no quoted text at all") << QByteArray("not a picture");
-        QTest::newRow("an empty file") << QByteArray();
-    }
-    void damagedPictureTextsGiveNoPicture()
-    {
-        QFETCH(QByteArray, text);
-        QTemporaryDir dir;
-        QFile file(dir.filePath("p.xpm"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        QVERIFY(quillo::platform::picture(file.fileName()).isNull());
-    }
-    void aWholePictureTextIsRead()
-    {
-        QTemporaryDir dir;
-        QFile file(dir.filePath("p.xpm"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("static const char *p[] = {\n\"2 2 2 1\",\n\". c #ff0000\",\n\"# c None\",\n\".#\",\n\"#.\"};\n");
-        file.close();
-        const QImage image = quillo::platform::picture(file.fileName()).convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(image.size(), QSize(2, 2));
-        QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
-        QCOMPARE(qAlpha(image.pixel(1, 0)), 0);
-        QCOMPARE(image.pixel(1, 1), qRgb(255, 0, 0));
+        for (const char *name : {"", "exit.xpm", ":/pictures/exit.xpm", "Exit", "hourglass4"})
+            QVERIFY2(quillo::widgets::picture(QString::fromLatin1(name)).isNull(), name);
     }
 };
 

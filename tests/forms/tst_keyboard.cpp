@@ -2,9 +2,8 @@
 // the About box by the Menu key and Shift+F10, the picture buttons' keys as assistive
 // tools learn them, paragraphs aligned by their own direction, and the wide button in a
 // right-to-left locale.
+#include "flatbutton.h"
 #include "formstest.h"
-#include "speedbutton.h"
-#include "ui_messagewindow.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -171,10 +170,14 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("key");
-        QTest::newRow("Exit") << "exitButton" << "F4";
-        QTest::newRow("Hide") << "hideButton" << "F2";
-        QTest::newRow("the files button") << "filesButton" << "F3";
-        QTest::newRow("About, whose menu's Help is F1") << "helpButton" << "F1";
+        QTest::newRow("Exit") << "exitButton"
+                              << "F4";
+        QTest::newRow("Hide") << "hideButton"
+                              << "F2";
+        QTest::newRow("the files button") << "filesButton"
+                                          << "F3";
+        QTest::newRow("About, whose menu's Help is F1") << "helpButton"
+                                                        << "F1";
     }
     void pictureButtonsTellTheirKeys()
     {
@@ -200,8 +203,9 @@ private slots:
     {
         f->start();
         auto *helpButton = child<QToolButton>(f->mainWindow(), "helpButton");
-        QAccessible::queryAccessibleInterface(helpButton)->actionInterface()->doAction(
-            QAccessibleActionInterface::pressAction());
+        QAccessible::queryAccessibleInterface(helpButton)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(child<QMenu>(f->mainWindow(), "helpMenu")->isVisible());
         child<QMenu>(f->mainWindow(), "helpMenu")->hide();
     }
@@ -212,7 +216,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sides"); // one letter a paragraph: starts at the Left or Right
         const QList<std::pair<QString, QString>> editors{{"main window", "messageEdit"},
-                                                          {"message window", "messageView"}};
+                                                         {"message window", "messageView"}};
         for (const auto &[where, name] : editors) {
             auto row = [&](const char *what, const QString &text, const QString &sides) {
                 QTest::addRow("%s: %s", qPrintable(where), what) << name << text << sides;
@@ -237,7 +241,7 @@ private slots:
             edit->setPlainText(text);
         } else {
             f->messageWindow()->showMessage(text);
-            edit = f->messageWindow()->form()->messageView;
+            edit = child<QPlainTextEdit>(f->messageWindow(), "messageView");
         }
         QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
         PlainEditor plain(edit);
@@ -251,8 +255,10 @@ private slots:
             const int end = block.position() + block.length() - 1;
             if (side == u'R') {
                 // Its first character is at the right edge, its last toward the left.
-                QVERIFY2(qAbs(caretX(edit, start) - rightEdge) <= 2,
-                         qPrintable(QString("%1 starts at %2, not at %3").arg(block.text()).arg(caretX(edit, start)).arg(rightEdge)));
+                QVERIFY2(qAbs(caretX(edit, start) - rightEdge) <= 2, qPrintable(QString("%1 starts at %2, not at %3")
+                                                                                    .arg(block.text())
+                                                                                    .arg(caretX(edit, start))
+                                                                                    .arg(rightEdge)));
                 QVERIFY(caretX(edit, end) < caretX(edit, start));
             } else {
                 // Exactly where Qt's own editor puts it.
@@ -307,7 +313,7 @@ private slots:
         QFETCH(bool, mirrored);
         QLocale::setDefault(QLocale(locale));
         f->start();
-        auto *button = child<quillo::platform::SpeedButton>(f->mainWindow(), "filesButton");
+        auto *button = child<quillo::widgets::FlatButton>(f->mainWindow(), "filesButton");
         QCOMPARE(button->isMirrored(), mirrored);
         if (longCaption) {
             const QString path = "/home/someone/" + QString(40, u'a') + "/notes/reminder.txt";

@@ -1,7 +1,7 @@
 // The main window: layout, keys, commands, the notification-area icon, the taskbar
 // entry and the display of unhandled exceptions.
-#include "xpmpictures.h"
 #include "formstest.h"
+#include "xpmpictures.h"
 
 #include <QFontInfo>
 #include <QMenu>
@@ -74,14 +74,15 @@ private slots:
 #else
         QCOMPARE(entry->windowTitle(), QString("Quillo"));
 #endif
-        QCOMPARE(Fixture::app().mainForm(), f->mainWindow());
+        QCOMPARE(Fixture::app().mainWindow(), f->mainWindow());
         QVERIFY(f->mainWindow()->isVisible());
         QVERIFY(!f->messageWindow()->isVisible());
         QVERIFY(!f->aboutBox()->isVisible());
         QCOMPARE(f->mainWindow()->windowTitle(), QString("Form1"));
         // Owned by the application's window: no taskbar entries of their own.
-        for (QWidget *w : {static_cast<QWidget *>(f->mainWindow()), static_cast<QWidget *>(f->messageWindow()), static_cast<QWidget *>(f->aboutBox())})
-            QCOMPARE(w->parentWidget(), Fixture::app().owner());
+        for (QWidget *w : {static_cast<QWidget *>(f->mainWindow()), static_cast<QWidget *>(f->messageWindow()),
+                           static_cast<QWidget *>(f->aboutBox())})
+            QCOMPARE(w->parentWidget(), Fixture::app().ownerWindow());
     }
 
     void windowSettings()
@@ -152,9 +153,9 @@ private slots:
     // Each picture's bottom-left colour is see-through; the rest is drawn.
     void pictureTransparency()
     {
-        for (const char *name : {":/pictures/exit.xpm", ":/pictures/hide.xpm", ":/pictures/about.xpm"}) {
-            const QImage original(QString::fromLatin1(name));
-            const QImage glyph = quillo::platform::glyph(QString::fromLatin1(name)).toImage();
+        for (const char *name : {"exit", "hide", "about"}) {
+            const QImage original(QStringLiteral(":/pictures/%1.xpm").arg(name));
+            const QImage glyph = quillo::widgets::glyph(QString::fromLatin1(name)).toImage();
             QCOMPARE(glyph.size(), QSize(16, 16));
             const QRgb key = original.pixel(0, 15);
             int clear = 0;
@@ -201,11 +202,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QKeySequence>("key");
-        QTest::newRow("hide") << "hideAction" << "" << "Hide" << QKeySequence(Qt::Key_F2);
-        QTest::newRow("open the chosen files") << "openFilesAction" << "Run" << "" << QKeySequence();
-        QTest::newRow("choose files") << "chooseFilesAction" << "File For Run" << "" << QKeySequence(Qt::Key_F3);
-        QTest::newRow("exit") << "exitAction" << "" << "Exit " << QKeySequence(Qt::Key_F4);
-        QTest::newRow("help") << "helpAction" << "Help" << "Help" << QKeySequence(Qt::Key_F1);
+        QTest::newRow("hide") << "hideAction"
+                              << ""
+                              << "Hide" << QKeySequence(Qt::Key_F2);
+        QTest::newRow("open the chosen files") << "openFilesAction"
+                                               << "Run"
+                                               << "" << QKeySequence();
+        QTest::newRow("choose files") << "chooseFilesAction"
+                                      << "File For Run"
+                                      << "" << QKeySequence(Qt::Key_F3);
+        QTest::newRow("exit") << "exitAction"
+                              << ""
+                              << "Exit " << QKeySequence(Qt::Key_F4);
+        QTest::newRow("help") << "helpAction"
+                              << "Help"
+                              << "Help" << QKeySequence(Qt::Key_F1);
     }
     void actions()
     {
@@ -235,7 +246,8 @@ private slots:
         for (QAction *a : child<QMenu>(f->mainWindow(), "helpMenu")->actions())
             help << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(help, (QStringList{"Help", "-", "About"}));
-        QCOMPARE(child<QMenu>(f->mainWindow(), "helpMenu")->actions().first(), child<QAction>(f->mainWindow(), "helpAction"));
+        QCOMPARE(child<QMenu>(f->mainWindow(), "helpMenu")->actions().first(),
+                 child<QAction>(f->mainWindow(), "helpAction"));
     }
 
     void helpKeyOpensHelpPage()
@@ -314,7 +326,7 @@ private slots:
     }
 #endif
 
-    void barButtonMinimiseAndClose()
+    void taskbarEntryMinimiseAndClose()
     {
         f->start();
         QWidget *bar = Fixture::app().taskbarEntry();
@@ -417,7 +429,8 @@ private slots:
         f->mainWindow()->move(100, 100);
         child<QToolButton>(f->mainWindow(), "helpButton")->click();
         QTRY_VERIFY(child<QMenu>(f->mainWindow(), "helpMenu")->isVisible());
-        QCOMPARE(child<QMenu>(f->mainWindow(), "helpMenu")->pos(), f->mainWindow()->frameGeometry().topLeft() + QPoint(378, 35));
+        QCOMPARE(child<QMenu>(f->mainWindow(), "helpMenu")->pos(),
+                 f->mainWindow()->frameGeometry().topLeft() + QPoint(378, 35));
         child<QMenu>(f->mainWindow(), "helpMenu")->hide();
     }
 

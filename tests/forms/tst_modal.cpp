@@ -1,7 +1,6 @@
 // The program's real boxes and dialogs: the reminder stays answerable under each of them,
 // each stands under the taskbar entry, and the file dialog lists what its filter says.
 #include "formstest.h"
-#include "ui_messagewindow.h"
 
 #include <QFileDialog>
 #include <QListView>
@@ -22,8 +21,7 @@ using Opening = std::function<void()>;
 
 // Runs `during` once the modal window with this caption (any, when empty) is up, inside
 // its own loop, then closes every modal window that is left.
-void whileModal(const Opening &open, const QString &caption,
-                const std::function<void(QWidget *)> &during)
+void whileModal(const Opening &open, const QString &caption, const std::function<void(QWidget *)> &during)
 {
     QTimer poll;
     poll.setInterval(20);
@@ -49,15 +47,15 @@ void wheel(QWidget *widget, int steps)
 {
     const QPoint at = widget->rect().center();
     const QPointF local = widget->mapTo(widget->window(), at);
-    QWheelEvent event(local, widget->mapToGlobal(at), {}, {0, -120 * steps}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(local, widget->mapToGlobal(at), {}, {0, -120 * steps}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget->window()->windowHandle(), &event);
 }
 
 // Whether a window is owned by the program's owner window, as the window manager sees it.
 bool ownedByTheProgram(QWidget *window)
 {
-    QWindow *entry = Fixture::app().owner()->windowHandle();
+    QWindow *entry = Fixture::app().ownerWindow()->windowHandle();
     for (QWindow *w = window->windowHandle(); w; w = w->transientParent())
         if (w == entry)
             return true;
@@ -93,9 +91,9 @@ private slots:
             child<QAction>(f->mainWindow(), "aboutAction")->trigger();
         }) << "Error!" << false;
         QTest::newRow("the file dialog") << Opening([this] { f->mainWindow()->chooseFiles(); }) << "" << true;
-        QTest::newRow("the exception box") << Opening([] {
-            Fixture::app().showException(std::make_exception_ptr(platform::Error("Disk on fire")));
-        }) << "Quillo" << false;
+        QTest::newRow("the exception box")
+            << Opening([] { Fixture::app().showException(std::make_exception_ptr(platform::Error("Disk on fire"))); })
+            << "Quillo" << false;
     }
 
     // OK, Return and the memo's scrolling work in the message window while a modal window
@@ -122,12 +120,12 @@ private slots:
             QCOMPARE(QApplication::activeModalWidget(), modal);
 
             // The memo scrolls under the wheel.
-            QPlainTextEdit *memo = f->messageWindow()->form()->messageView;
+            QPlainTextEdit *memo = child<QPlainTextEdit>(f->messageWindow(), "messageView");
             wheel(memo->viewport(), 3);
             QTRY_VERIFY(memo->verticalScrollBar()->value() > 0);
 
             f->messageWindow()->showOkButton(); // the five seconds are up
-            QPushButton *ok = f->messageWindow()->form()->okButton;
+            QPushButton *ok = child<QPushButton>(f->messageWindow(), "okButton");
             if (byReturn) {
                 QVERIFY(Fixture::activate(f->messageWindow()));
                 QTest::keyClick(f->messageWindow()->windowHandle(), Qt::Key_Return);
@@ -156,15 +154,16 @@ private slots:
         useSystemBoxes();
         f->start("x");
         child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime(9, 0, 0));
-        whileModal([this] { child<QAction>(f->mainWindow(), "aboutAction")->trigger(); }, "About", [&](QWidget *) {
-            f->tickAt(QTime(9, 0, 0));
-            QVERIFY(Fixture::activate(f->messageWindow()));
-            for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F4})
-                QTest::keyClick(f->messageWindow()->windowHandle(), key);
-            QVERIFY(f->opener.opened.isEmpty());
-            QVERIFY(!Fixture::app().isMinimized());
-            QVERIFY(f->mainWindow()->isVisible() && f->messageWindow()->isVisible());
-        });
+        whileModal([this] { child<QAction>(f->mainWindow(), "aboutAction")->trigger(); }, "About",
+                   [&](QWidget *) {
+                       f->tickAt(QTime(9, 0, 0));
+                       QVERIFY(Fixture::activate(f->messageWindow()));
+                       for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F4})
+                           QTest::keyClick(f->messageWindow()->windowHandle(), key);
+                       QVERIFY(f->opener.opened.isEmpty());
+                       QVERIFY(!Fixture::app().isMinimized());
+                       QVERIFY(f->mainWindow()->isVisible() && f->messageWindow()->isVisible());
+                   });
         QVERIFY(f->mainWindow()->isVisible());
     }
 
@@ -172,15 +171,16 @@ private slots:
     {
         QTest::addColumn<Opening>("open");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("the About box") << Opening([this] { child<QAction>(f->mainWindow(), "aboutAction")->trigger(); }) << "About";
+        QTest::newRow("the About box") << Opening([this] { child<QAction>(f->mainWindow(), "aboutAction")->trigger(); })
+                                       << "About";
         QTest::newRow("the mock error") << Opening([this] {
             QTimer::singleShot(0, [this] { f->aboutBox()->showMockError(); });
             child<QAction>(f->mainWindow(), "aboutAction")->trigger();
         }) << "Error!";
         QTest::newRow("the file dialog") << Opening([this] { f->mainWindow()->chooseFiles(); }) << "";
-        QTest::newRow("the exception box") << Opening([] {
-            Fixture::app().showException(std::make_exception_ptr(platform::Error("Disk on fire")));
-        }) << "Quillo";
+        QTest::newRow("the exception box")
+            << Opening([] { Fixture::app().showException(std::make_exception_ptr(platform::Error("Disk on fire"))); })
+            << "Quillo";
         QTest::newRow("the save error box") << Opening([this] {
             // A folder where the file should be.
             QFile::remove("default.msg");
@@ -211,22 +211,29 @@ private slots:
     {
         useSystemBoxes();
         bool seen = false;
-        whileModal([this] { f->start(); }, "Error!", [&](QWidget *box) {
-            QCOMPARE(box->windowTitle(), QString("Error!"));
-            QWidget *entry = Fixture::app().taskbarEntry();
-            QVERIFY(entry && entry->isVisible());
+        whileModal([this] { f->start(); }, "Error!",
+                   [&](QWidget *box) {
+                       QCOMPARE(box->windowTitle(), QString("Error!"));
+                       QWidget *entry = Fixture::app().taskbarEntry();
+                       QVERIFY(entry && entry->isVisible());
 #ifdef Q_OS_WIN
-            QCOMPARE(entry, box);
+                       QCOMPARE(entry, box);
 #endif
-            QVERIFY(ownedByTheProgram(box));
-            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-            const QPoint off = box->geometry().center() - screen.center();
-            QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
-                     qPrintable(QStringLiteral("box %1,%2 %3x%4 on screen %5,%6 %7x%8")
-                                    .arg(box->x()).arg(box->y()).arg(box->width()).arg(box->height())
-                                    .arg(screen.x()).arg(screen.y()).arg(screen.width()).arg(screen.height())));
-            seen = true;
-        });
+                       QVERIFY(ownedByTheProgram(box));
+                       const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+                       const QPoint off = box->geometry().center() - screen.center();
+                       QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+                                qPrintable(QStringLiteral("box %1,%2 %3x%4 on screen %5,%6 %7x%8")
+                                               .arg(box->x())
+                                               .arg(box->y())
+                                               .arg(box->width())
+                                               .arg(box->height())
+                                               .arg(screen.x())
+                                               .arg(screen.y())
+                                               .arg(screen.width())
+                                               .arg(screen.height())));
+                       seen = true;
+                   });
         QVERIFY(seen);
         QVERIFY(f->mainWindow()->isVisible());
         QCOMPARE(Fixture::app().taskbarEntry()->isVisible(), true);
@@ -248,19 +255,20 @@ private slots:
         useSystemBoxes();
         QStringList listed;
         QString filter;
-        whileModal([this] { f->mainWindow()->chooseFiles(); }, "", [&](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            QVERIFY(dialog);
-            filter = dialog->selectedNameFilter();
-            auto *view = dialog->findChild<QListView *>("listView");
-            QVERIFY(view);
-            (void)QTest::qWaitFor([&] {
-                listed.clear();
-                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
-                    listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
-                return listed.size() >= names.size();
-            });
-        });
+        whileModal([this] { f->mainWindow()->chooseFiles(); }, "",
+                   [&](QWidget *modal) {
+                       auto *dialog = qobject_cast<QFileDialog *>(modal);
+                       QVERIFY(dialog);
+                       filter = dialog->selectedNameFilter();
+                       auto *view = dialog->findChild<QListView *>("listView");
+                       QVERIFY(view);
+                       (void)QTest::qWaitFor([&] {
+                           listed.clear();
+                           for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                               listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                           return listed.size() >= names.size();
+                       });
+                   });
         QCOMPARE(filter, QString("All files (*.*)"));
         listed.sort();
         QStringList expected = names;

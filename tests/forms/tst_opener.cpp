@@ -25,7 +25,8 @@ private slots:
                                     "printf '%s\\n' \"$1\" >> '%3'\n"
                                     "sleep 0.2\n"
                                     "rm '%1/running/'$$\n")
-                         .arg(bin.path(), counts, log).toUtf8());
+                         .arg(bin.path(), counts, log)
+                         .toUtf8());
         script.close();
         QFile::setPermissions(script.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray path = qgetenv("PATH");

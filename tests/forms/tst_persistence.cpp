@@ -70,7 +70,11 @@ QString whatIs(const QString &path)
         return "nothing";
     if (S_ISLNK(st.st_mode))
         return "link to " + QFile::symLinkTarget(path);
-    return QString("%1 of %2 bytes").arg(S_ISFIFO(st.st_mode) ? "FIFO" : S_ISDIR(st.st_mode) ? "folder" : "file").arg(st.st_size);
+    return QString("%1 of %2 bytes")
+        .arg(S_ISFIFO(st.st_mode)  ? "FIFO"
+             : S_ISDIR(st.st_mode) ? "folder"
+                                   : "file")
+        .arg(st.st_size);
 #endif
 }
 } // namespace
@@ -120,7 +124,8 @@ private slots:
     void editF4AndRestart()
     {
         f->start("old \xe2\x80\x94 UTF-8"); // a UTF-8 file stays UTF-8
-        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
+        child<QPlainTextEdit>(f->mainWindow(), "messageEdit")
+            ->setPlainText(QString::fromUtf8("new text\nwith ümlauts\n"));
         closeWithF4(*f);
         QCOMPARE(f->readFile("default.msg"), QByteArray("new text\r\nwith \xc3\xbcmlauts\r\n"));
         f->restart();
@@ -136,7 +141,10 @@ private slots:
         QTest::newRow("8-bit bytes kept") << QByteArray("Gr\xfc\xdf\x93\r\n") << QByteArray("Gr\xfc\xdf\x93\r\n");
         QTest::newRow("the five bytes Windows-1252 leaves unassigned kept")
             << QByteArray("\x80 \x81\x8d\x8f\x90\x9d \x93q\x94") << QByteArray("\x80 \x81\x8d\x8f\x90\x9d \x93q\x94");
-        QTest::newRow("no-break space kept") << QByteArray("a\xc2\xa0" "b") << QByteArray("a\xc2\xa0" "b");
+        QTest::newRow("no-break space kept") << QByteArray("a\xc2\xa0"
+                                                           "b")
+                                             << QByteArray("a\xc2\xa0"
+                                                           "b");
     }
     void byteForByteAfterLoadAndSave()
     {
@@ -155,11 +163,16 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("saved");
         QTest::addColumn<bool>("backedUp");
-        QTest::newRow("U+2029 paragraph separator") << QByteArray("one\xe2\x80\xa9two") << QByteArray("one\r\ntwo") << true;
-        QTest::newRow("U+FDD0") << QByteArray("a\xef\xb7\x90" "b") << QByteArray("a\r\nb") << true;
-        QTest::newRow("U+FDD1") << QByteArray("a\xef\xb7\x91" "b") << QByteArray("a\r\nb") << true;
-        QTest::newRow("U+2028 line separator stays") << QByteArray("one\xe2\x80\xa8two")
-                                                     << QByteArray("one\xe2\x80\xa8two") << false;
+        QTest::newRow("U+2029 paragraph separator")
+            << QByteArray("one\xe2\x80\xa9two") << QByteArray("one\r\ntwo") << true;
+        QTest::newRow("U+FDD0") << QByteArray("a\xef\xb7\x90"
+                                              "b")
+                                << QByteArray("a\r\nb") << true;
+        QTest::newRow("U+FDD1") << QByteArray("a\xef\xb7\x91"
+                                              "b")
+                                << QByteArray("a\r\nb") << true;
+        QTest::newRow("U+2028 line separator stays")
+            << QByteArray("one\xe2\x80\xa8two") << QByteArray("one\xe2\x80\xa8two") << false;
     }
     void charactersTheEditorRewrites()
     {
@@ -299,7 +312,7 @@ private slots:
             QVERIFY(QFile::link("/dev/zero", path));
         } else
 #endif
-        if (kind == "folder") {
+            if (kind == "folder") {
             QVERIFY(QDir(f->dir.path()).mkdir("default.msg"));
         } else {
             QFile file(path);
@@ -389,7 +402,8 @@ private slots:
         if (kind == "full")
             QCOMPARE(f->readFile("small/default.msg"), QByteArray("the text as it was"));
         makeRoom();
-        const QByteArray expected = (kind == "full" ? "the text as it was" : " New message") + QByteArray(" typed since the start");
+        const QByteArray expected =
+            (kind == "full" ? "the text as it was" : " New message") + QByteArray(" typed since the start");
         closeWithF4(*f);
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -56,7 +56,8 @@ private slots:
         };
         for (const auto &b : buttons)
             for (bool underMouse : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(b.row, underMouse ? "under the mouse" : "at rest")))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(b.row, underMouse ? "under the mouse" : "at rest")))
                     << b.inMessageWindow << QString(b.button) << QString(b.picture) << underMouse;
     }
     // The button as the screen shows it, at the screen's ratio, against the same button with
@@ -67,7 +68,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, picture);
         QFETCH(bool, underMouse);
-        auto *b = child<QAbstractButton>(inMessageWindow ? static_cast<QWidget *>(f->messageWindow()) : f->mainWindow(), button);
+        auto *b = child<QAbstractButton>(inMessageWindow ? static_cast<QWidget *>(f->messageWindow()) : f->mainWindow(),
+                                         button);
         b->setAttribute(Qt::WA_UnderMouse, underMouse);
         const QIcon icon = b->icon();
         QPixmap blank(b->iconSize());
@@ -101,7 +103,9 @@ private slots:
                     if (p == ground.pixel(x, y))
                         continue;
                     QVERIFY2(drawn.contains(p), qPrintable(QStringLiteral("%1 at %2,%3: a colour of no drawing")
-                                                               .arg(QColor::fromRgba(p).name(QColor::HexArgb)).arg(x).arg(y)));
+                                                               .arg(QColor::fromRgba(p).name(QColor::HexArgb))
+                                                               .arg(x)
+                                                               .arg(y)));
                     seen.insert(p);
                 }
             QCOMPARE(seen, drawn);

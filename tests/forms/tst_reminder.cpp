@@ -1,6 +1,5 @@
 // The clock and the message window: the caption, when a reminder fires and what it shows.
 #include "formstest.h"
-#include "ui_messagewindow.h"
 
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -19,7 +18,10 @@ namespace {
 // Every character as it stands (plain text would turn no-break spaces into blanks).
 QString shownText(const Fixture &f)
 {
-    return f.messageWindow()->form()->messageView->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return child<QPlainTextEdit>(f.messageWindow(), "messageView")
+        ->document()
+        ->toRawText()
+        .replace(QChar::ParagraphSeparator, u'\n');
 }
 void setEditor(const Fixture &f, const QString &text)
 {
@@ -155,8 +157,9 @@ private slots:
         QTest::newRow("clock set forward past midnight to a midnight reminder")
             << QTime(0, 0, 0) << QStringList{"05 23:59:58.500", "06 00:00:03.000", "06 00:00:03.995"} << ".x.";
         QTest::newRow("clock set back over it fires again")
-            << ten << QStringList{"05 10:00:00.200", "05 10:00:01.195", "05 09:59:58.000", "05 09:59:58.995",
-                                  "05 09:59:59.990", "05 10:00:00.985"} << "x....x";
+            << ten << QStringList{"05 10:00:00.200", "05 10:00:01.195", "05 09:59:58.000",
+                                  "05 09:59:58.995", "05 09:59:59.990", "05 10:00:00.985"}
+            << "x....x";
         QTest::newRow("stalled before it fires nothing early")
             << ten << QStringList{"05 09:59:50.000", "05 09:59:55.000", "05 09:59:59.500", "05 10:00:00.495"} << "...x";
         QTest::newRow("two ticks in the set second fire twice")
@@ -191,14 +194,16 @@ private slots:
         QTest::addColumn<QStringList>("firings"); // local time and offset from UTC in hours
         auto utc = [](const char *text) { return QDateTime::fromString(text, Qt::ISODate); };
         QTest::newRow("spring forward over 02:30, a time that never comes")
-            << QTime(2, 30, 0) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z") << QStringList{"03:00:00 +2"};
+            << QTime(2, 30, 0) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z")
+            << QStringList{"03:00:00 +2"};
         QTest::newRow("spring forward, 03:00:05 comes as usual")
-            << QTime(3, 0, 5) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z") << QStringList{"03:00:05 +2"};
+            << QTime(3, 0, 5) << utc("2024-03-31T00:59:55Z") << utc("2024-03-31T01:00:10Z")
+            << QStringList{"03:00:05 +2"};
         QTest::newRow("fall back, 02:30 comes twice")
             << QTime(2, 30, 0) << utc("2024-10-27T00:29:55Z") << utc("2024-10-27T01:30:10Z")
             << QStringList{"02:30:00 +2", "02:30:00 +1"};
-        QTest::newRow("fall back, 03:00:05 comes once")
-            << QTime(3, 0, 5) << utc("2024-10-27T00:59:55Z") << utc("2024-10-27T02:00:10Z") << QStringList{"03:00:05 +1"};
+        QTest::newRow("fall back, 03:00:05 comes once") << QTime(3, 0, 5) << utc("2024-10-27T00:59:55Z")
+                                                        << utc("2024-10-27T02:00:10Z") << QStringList{"03:00:05 +1"};
     }
     void daylightSaving()
     {
@@ -214,7 +219,10 @@ private slots:
         QStringList fired;
         QDateTime reading;
         connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, [&] {
-            fired << reading.toString("HH:mm:ss") + QString(" %1%2").arg(reading.offsetFromUtc() < 0 ? '-' : '+').arg(qAbs(reading.offsetFromUtc()) / 3600);
+            fired << reading.toString("HH:mm:ss")
+                         + QString(" %1%2")
+                               .arg(reading.offsetFromUtc() < 0 ? '-' : '+')
+                               .arg(qAbs(reading.offsetFromUtc()) / 3600);
         });
         for (QDateTime instant = from; instant < to; instant = instant.addMSecs(995)) {
             reading = instant.toTimeZone(berlin);
@@ -228,9 +236,11 @@ private slots:
     {
         f->start("order");
         QStringList steps;
-        connect(&Fixture::app(), &quillo::platform::Application::restored, f->mainWindow(), [&] { steps << "restored"; });
+        connect(&Fixture::app(), &quillo::platform::Application::restored, f->mainWindow(),
+                [&] { steps << "restored"; });
         connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, [&] {
-            steps << QString("run, window %1 with \"%2\"").arg(f->messageWindow()->isVisible() ? "shown" : "hidden", shownText(*f));
+            steps << QString("run, window %1 with \"%2\"")
+                         .arg(f->messageWindow()->isVisible() ? "shown" : "hidden", shownText(*f));
         });
         setTime(*f, QTime(8, 0, 0));
         f->mainWindow()->hideToTray();
@@ -258,13 +268,17 @@ private slots:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("lines") << "one\ntwo" << "one\ntwo";
-        QTest::newRow("final break not a line") << "one\n" << "one";
-        QTest::newRow("two final breaks") << "one\n\n" << "one\n";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("lines") << "one\ntwo"
+                               << "one\ntwo";
+        QTest::newRow("final break not a line") << "one\n"
+                                                << "one";
+        QTest::newRow("two final breaks") << "one\n\n"
+                                          << "one\n";
         const QString euro = QString::fromUtf8("€");
-        QTest::newRow("5000-byte line of euros") << QString("ab") + euro.repeated(1666) + "\nnext"
-                                                 << QString("ab") + euro.repeated(1364) + "\nnext";
+        QTest::newRow("5000-byte line of euros")
+            << QString("ab") + euro.repeated(1666) + "\nnext" << QString("ab") + euro.repeated(1364) + "\nnext";
         QTest::newRow("no-break space kept") << QString::fromUtf8("a\u00a0b") << QString::fromUtf8("a\u00a0b");
     }
     void whatTheWindowShows()
@@ -321,29 +335,33 @@ private slots:
     void messageWindowSettings()
     {
         f->start("x");
-        Ui::MessageWindow *ui = f->messageWindow()->form();
+        QWidget *window = f->messageWindow();
+        auto *clientArea = child<QWidget>(window, "clientArea");
+        auto *bevel = child<QWidget>(window, "bevel");
+        auto *messageView = child<QPlainTextEdit>(window, "messageView");
+        auto *okButton = child<QPushButton>(window, "okButton");
         QCOMPARE(f->messageWindow()->size(), QSize(527, 223));
-        QCOMPARE(ui->clientArea->geometry(), QRect(1, 1, 525, 221));
+        QCOMPARE(clientArea->geometry(), QRect(1, 1, 525, 221));
         QVERIFY(f->messageWindow()->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(f->messageWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(f->messageWindow()->palette().color(QPalette::Window), QColor(0, 0, 128));
         QVERIFY(f->messageWindow()->autoFillBackground());
-        QCOMPARE(ui->bevel->geometry(), QRect(2, 184, 521, 17));
-        QCOMPARE(ui->messageView->geometry(), QRect(2, 2, 521, 177));
-        QVERIFY(ui->messageView->isReadOnly());
-        QCOMPARE(ui->messageView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(ui->messageView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(ui->messageView->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(ui->messageView->frameShape(), QFrame::NoFrame);
-        QCOMPARE(ui->messageView->font().pixelSize(), 16);
-        QVERIFY(ui->messageView->font().bold());
-        QVERIFY(QFontInfo(ui->messageView->font()).fixedPitch());
-        QCOMPARE(ui->messageView->palette().color(QPalette::Text), QColor(0, 0, 0));
-        QCOMPARE(ui->okButton->geometry(), QRect(450, 191, 75, 26));
-        QCOMPARE(ui->okButton->text(), QString("OK"));
-        QVERIFY(!ui->okButton->icon().isNull());
-        QVERIFY(ui->okButton->isDefault());
-        QVERIFY(ui->okButton->isHidden());
+        QCOMPARE(bevel->geometry(), QRect(2, 184, 521, 17));
+        QCOMPARE(messageView->geometry(), QRect(2, 2, 521, 177));
+        QVERIFY(messageView->isReadOnly());
+        QCOMPARE(messageView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(messageView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(messageView->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(messageView->frameShape(), QFrame::NoFrame);
+        QCOMPARE(messageView->font().pixelSize(), 16);
+        QVERIFY(messageView->font().bold());
+        QVERIFY(QFontInfo(messageView->font()).fixedPitch());
+        QCOMPARE(messageView->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(okButton->geometry(), QRect(450, 191, 75, 26));
+        QCOMPARE(okButton->text(), QString("OK"));
+        QVERIFY(!okButton->icon().isNull());
+        QVERIFY(okButton->isDefault());
+        QVERIFY(okButton->isHidden());
         QVERIFY(!child<QTimer>(f->messageWindow(), "okDelay")->isActive());
         QCOMPARE(child<QTimer>(f->messageWindow(), "okDelay")->interval(), 5000);
     }
@@ -355,9 +373,10 @@ private slots:
         f->tickAt(QTime(6, 0, 0));
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize desktop = screen->virtualGeometry().size();
-        QCOMPARE(f->messageWindow()->pos(), QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
-        f->messageWindow()->form()->okButton->show();
-        f->messageWindow()->form()->okButton->click();
+        QCOMPARE(f->messageWindow()->pos(),
+                 QPoint(qMax(0, (desktop.width() - 527) / 2), qMax(0, (desktop.height() - 223) / 2)));
+        child<QPushButton>(f->messageWindow(), "okButton")->show();
+        child<QPushButton>(f->messageWindow(), "okButton")->click();
         f->messageWindow()->move(10, 20);
         f->tickAt(QTime(6, 0, 0));
         QCOMPARE(f->messageWindow()->pos(), QPoint(10, 20));
@@ -376,8 +395,8 @@ private slots:
         QVERIFY(f->messageWindow()->isVisible());
         QVERIFY(shownText(*f).startsWith("line 0 of a long reminder\nline 1 of"));
         QTRY_COMPARE_WITH_TIMEOUT(shownText(*f), text.chopped(1), 20000);
-        f->messageWindow()->form()->okButton->show();
-        f->messageWindow()->form()->okButton->click();
+        child<QPushButton>(f->messageWindow(), "okButton")->show();
+        child<QPushButton>(f->messageWindow(), "okButton")->click();
         QVERIFY(!f->messageWindow()->isVisible());
         QCOMPARE(shownText(*f), QString());
         // The editor keeps its text for the next time.
@@ -391,7 +410,7 @@ private slots:
         QElapsedTimer elapsed;
         elapsed.start();
         f->tickAt(QTime(6, 0, 0));
-        QPushButton *ok = f->messageWindow()->form()->okButton;
+        QPushButton *ok = child<QPushButton>(f->messageWindow(), "okButton");
         QVERIFY(child<QTimer>(f->messageWindow(), "okDelay")->isActive());
         QTest::qWait(4000);
         if (elapsed.elapsed() < 4500)
@@ -439,7 +458,7 @@ private slots:
         setTime(*f, QTime(6, 0, 0));
         f->tickAt(QTime(6, 0, 0));
         QVERIFY(Fixture::activate(f->messageWindow()));
-        QPlainTextEdit *memo = f->messageWindow()->form()->messageView;
+        QPlainTextEdit *memo = child<QPlainTextEdit>(f->messageWindow(), "messageView");
         QTest::mouseClick(memo->viewport(), Qt::LeftButton);
         QTest::keyClicks(memo, "typed");
         QTest::keyClick(memo, Qt::Key_End);

@@ -30,9 +30,10 @@ private slots:
     {
         f->start("Every minute, on the half minute");
         child<QTimer>(f->mainWindow(), "clock")->stop(); // the clock is driven by hand, 995 ms a tick
-        f->messageWindow()->showOkButton();  // OK up from the start, so it can be pressed
+        f->messageWindow()->showOkButton();              // OK up from the start, so it can be pressed
         int firings = 0;
-        connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, f->mainWindow(), [&] { ++firings; });
+        connect(child<QAction>(f->mainWindow(), "openFilesAction"), &QAction::triggered, f->mainWindow(),
+                [&] { ++firings; });
 
         constexpr qint64 day = 86'400'000, week = 7 * day, tick = 995;
         qint64 expectedFirings = 0, expectedOpens = 0, ticks = 0;
@@ -43,15 +44,21 @@ private slots:
             if (ofDay / 60'000 != minute) {
                 minute = ofDay / 60'000;
                 setSecond = minute * 60 + 30;
-                child<QTimeEdit>(f->mainWindow(), "timePicker")->setTime(QTime::fromMSecsSinceStartOfDay(int(setSecond * 1000)));
+                child<QTimeEdit>(f->mainWindow(), "timePicker")
+                    ->setTime(QTime::fromMSecsSinceStartOfDay(int(setSecond * 1000)));
                 const qint64 minutesSoFar = t / 60'000;
                 if (minutesSoFar % 60 == 7) { // a new choice of two files every hour
-                    f->dialogs.answers.push_back({true, {QString("/files/%1-a.txt").arg(minutesSoFar), QString("/files/%1-b.txt").arg(minutesSoFar)}});
+                    f->dialogs.answers.push_back(
+                        {true,
+                         {QString("/files/%1-a.txt").arg(minutesSoFar), QString("/files/%1-b.txt").arg(minutesSoFar)}});
                     f->mainWindow()->chooseFiles();
                     armed = true;
                 }
                 if (minutesSoFar % 997 == 13) { // the About box, now and then
-                    QTimer::singleShot(0, f->aboutBox(), [this] { f->aboutBox()->nextFadeStep(); f->aboutBox()->accept(); });
+                    QTimer::singleShot(0, f->aboutBox(), [this] {
+                        f->aboutBox()->nextFadeStep();
+                        f->aboutBox()->accept();
+                    });
                     f->mainWindow()->showAbout();
                 }
                 if (minutesSoFar % 5 == 0 && f->messageWindow()->isVisible())

@@ -3,8 +3,6 @@
 #include "colours.h"
 #include "formstest.h"
 #include "pictures.h"
-#include "ui_aboutbox.h"
-#include "ui_messagewindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,7 +13,7 @@
 #include <cmath>
 
 using fakes::Fixture;
-using quillo::platform::contrast;
+using quillo::widgets::contrast;
 
 namespace {
 
@@ -44,7 +42,7 @@ void checkReadable(const Fixture &f)
 {
     const QColor navy(0, 0, 128), blue(0, 0, 255);
     // The message window: the desktop's button face under its window text, in a navy rim.
-    QPlainTextEdit *message = f.messageWindow()->form()->messageView;
+    QPlainTextEdit *message = child<QPlainTextEdit>(f.messageWindow(), "messageView");
     const QPalette desktop = QApplication::palette(message);
     QCOMPARE(message->palette().color(QPalette::Base), desktop.color(QPalette::Button));
     QCOMPARE(message->palette().color(QPalette::Text), desktop.color(QPalette::Text));
@@ -52,14 +50,15 @@ void checkReadable(const Fixture &f)
     QCOMPARE(f.messageWindow()->palette().color(QPalette::Window), navy);
 
     // The About box's e-mail line keeps navy, and blue under the mouse, on a ground that carries them.
-    QLabel *mail = f.aboutBox()->form()->contactLabel;
+    QLabel *mail = child<QLabel>(f.aboutBox(), "contactLabel");
     QCOMPARE(mail->palette().color(QPalette::WindowText), navy);
     QVERIFY2(contrast(navy, groundOf(mail)) >= 4.5, qPrintable(groundOf(mail).name()));
     f.aboutBox()->highlightContact();
     QCOMPARE(mail->palette().color(QPalette::WindowText), blue);
     QVERIFY2(contrast(blue, groundOf(mail)) >= 4.5, qPrintable(groundOf(mail).name()));
     f.aboutBox()->unhighlightContact();
-    for (QLabel *label : {f.aboutBox()->form()->productNameLabel, f.aboutBox()->form()->versionLabel, f.aboutBox()->form()->copyrightLabel})
+    for (QLabel *label : {child<QLabel>(f.aboutBox(), "productNameLabel"), child<QLabel>(f.aboutBox(), "versionLabel"),
+                          child<QLabel>(f.aboutBox(), "copyrightLabel")})
         QVERIFY(contrast(label->palette().color(QPalette::WindowText), groundOf(label)) >= 4.5);
 
     // The main window's picker has the button face too, under the desktop's text colour.
@@ -78,8 +77,8 @@ void checkButtonPictures(const Fixture &f)
     for (const auto &[button, picture] : {std::pair{"exitButton", "exit"}, std::pair{"hideButton", "hide"}}) {
         const QIcon icon = child<QToolButton>(f.mainWindow(), button)->icon();
         for (int ratio : {1, 2}) {
-            const QImage drawn = pictures::drawing(
-                QStringLiteral(":/pictures/%1%2.xpm").arg(picture, ratio == 2 ? "@2x" : ""));
+            const QImage drawn =
+                pictures::drawing(QStringLiteral(":/pictures/%1%2.xpm").arg(picture, ratio == 2 ? "@2x" : ""));
             const QImage shown = icon.pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(shown.size(), drawn.size());
             int rim = 0;

@@ -3,13 +3,11 @@
 // start, by Tab and by Shift+Tab, in 24- and 12-hour locales; and what a screen reader
 // is told of it on each of these.
 #include "formstest.h"
+#include "qtinternals.h"
 #include "timeentry.h"
 #include "timepicker.h"
 
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessibleValueInterface>
 #include <QClipboard>
 #include <QLineEdit>
@@ -28,7 +26,7 @@ namespace {
 // What the picker told assistive tools, each event with what its interface read then.
 struct Told {
     QAccessible::Event type;
-    QString name; // the picker's, or a field's
+    QString name;        // the picker's, or a field's
     QVariant eventValue; // a value change's own value
     QVariant value;
     QString description;
@@ -41,7 +39,11 @@ void recordAccessibility(QAccessibleEvent *event)
     QAccessibleInterface *iface = event->accessibleInterface();
     if (!iface || iface->role() != QAccessible::SpinBox)
         return;
-    Told t{event->type(), iface->text(QAccessible::Name), {}, {}, iface->text(QAccessible::Description),
+    Told t{event->type(),
+           iface->text(QAccessible::Name),
+           {},
+           {},
+           iface->text(QAccessible::Description),
            iface->text(QAccessible::Value)};
     if (event->type() == QAccessible::ValueChanged)
         t.eventValue = static_cast<QAccessibleValueChangeEvent *>(event)->value();
@@ -50,18 +52,11 @@ void recordAccessibility(QAccessibleEvent *event)
     told.append(t);
 }
 
-// Qt hands events to a handler only while accessibility is on, as a screen reader turns it on.
-void setAccessibilityActive(bool active)
-{
-    if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
-        platform->setActive(active);
-}
-
 // Records what the picker tells assistive tools from now on.
 void startRecording()
 {
     told.clear();
-    setAccessibilityActive(true);
+    quillo::platform::qtinternals::setAccessibilityActive(true);
     QAccessible::installUpdateHandler(recordAccessibility);
 }
 
@@ -108,7 +103,8 @@ class TimePickerTest : public QObject {
         option.rect = picker->rect();
         option.frame = picker->hasFrame();
         option.buttonSymbols = picker->buttonSymbols();
-        option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.subControls =
+            QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
         return picker->style()->subControlRect(QStyle::CC_SpinBox, &option, which, picker);
     }
@@ -119,8 +115,8 @@ class TimePickerTest : public QObject {
     void wheel(int notches)
     {
         const QPoint at = field->geometry().center();
-        QWheelEvent event(at, picker->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, picker->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(picker, &event);
     }
 
@@ -132,8 +128,8 @@ class TimePickerTest : public QObject {
     void play(const QString &script)
     {
         static const QHash<QString, Qt::Key> keys{
-            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End},
-            {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"PgUp", Qt::Key_PageUp}, {"PgDn", Qt::Key_PageDown},
+            {"Left", Qt::Key_Left},      {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home},   {"End", Qt::Key_End},
+            {"Up", Qt::Key_Up},          {"Down", Qt::Key_Down},   {"PgUp", Qt::Key_PageUp}, {"PgDn", Qt::Key_PageDown},
             {"Back", Qt::Key_Backspace}, {"Tab", Qt::Key_Tab}};
         static const QHash<QString, Qt::Key> controlKeys{{"Ctrl+C", Qt::Key_C}, {"Ctrl+V", Qt::Key_V}};
         for (qsizetype i = 0; i < script.size(); ++i) {
@@ -190,7 +186,7 @@ private slots:
     void cleanup()
     {
         QAccessible::installUpdateHandler(nullptr);
-        setAccessibilityActive(false);
+        quillo::platform::qtinternals::setAccessibilityActive(false);
         told.clear();
         f.reset();
         QGuiApplication::clipboard()->clear(); // no row pastes what an earlier one copied
@@ -212,56 +208,96 @@ private slots:
         const QStringList twentyFour{"C", "de_DE"};
         for (const QString &l : twentyFour) {
             const QByteArray p = l.toLatin1() + ": ";
-            QTest::newRow(p + "clicked into the hours, typed 112233") << l << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
-            QTest::newRow(p + "clicked into the minutes, typed 45") << l << zero << "start" << "{Click 1}45" << QTime(0, 45, 0);
-            QTest::newRow(p + "typed 14:30:00 with the hours selected") << l << zero << "start" << "14:30:00" << QTime(14, 30, 0);
-            QTest::newRow(p + "Shift+Tab into the picker, typed 08:03:19") << l << zero << "backtab" << "08:03:19" << QTime(8, 3, 19);
-            QTest::newRow(p + "Tab into the picker, typed 0830") << l << other << "tab" << "0830" << QTime(8, 30, 30);
-            QTest::newRow(p + "clicked from the editor into the seconds, typed 7") << l << other << "from the editor" << "{Click 2}7" << QTime(10, 20, 7);
-            QTest::newRow(p + "clicked into the minutes of another time, typed 5 and a colon") << l << other << "start" << "{Click 1}5:" << QTime(10, 5, 30);
-            QTest::newRow(p + "clicked into the hours of another time, typed 9:5") << l << other << "start" << "{Click 0}9:5" << QTime(9, 5, 30);
-            QTest::newRow(p + "End selects the seconds") << l << other << "start" << "{End}9" << QTime(10, 20, 9);
-            QTest::newRow(p + "Home after a click selects the hours") << l << other << "start" << "{Click 2}{Home}7" << QTime(7, 20, 30);
-            QTest::newRow(p + "wheel up on clicked seconds wraps 59 to 00") << l << QTime(10, 20, 59) << "start" << "{Click 2}{Wheel+}" << QTime(10, 20, 0);
-            QTest::newRow(p + "wheel down on clicked minutes wraps 00 to 59") << l << QTime(10, 0, 30) << "start" << "{Click 1}{Wheel-}" << QTime(10, 59, 30);
-            QTest::newRow(p + "spinner up on clicked minutes") << l << QTime(10, 59, 30) << "start" << "{Click 1}{Spin+}" << QTime(10, 0, 30);
-            QTest::newRow(p + "spinner down on the hours") << l << zero << "start" << "{Spin-}{Spin-}" << QTime(22, 0, 0);
-            QTest::newRow(p + "typing after stepping replaces the field") << l << other << "start" << "{Up}{Up}7" << QTime(7, 20, 30);
-            QTest::newRow(p + "Page Up steps by ten") << l << QTime(10, 55, 30) << "start" << "{Click 1}{PgUp}" << QTime(10, 5, 30);
-            QTest::newRow(p + "hour 25 keeps the 2") << l << other << "start" << "25" << QTime(2, 20, 30);
-            QTest::newRow(p + "pasted 14:30:00") << l << zero << "start" << "{Paste 14:30:00}" << QTime(14, 30, 0);
-            QTest::newRow(p + "pasted into the minutes") << l << other << "start" << "{Click 1}{Paste 45}" << QTime(10, 45, 30);
-            QTest::newRow(p + "a paste with a letter in it changes nothing") << l << other << "start" << "{Paste 14:3x}" << other;
+            QTest::newRow(p + "clicked into the hours, typed 112233") << l << zero << "start"
+                                                                      << "{Click 0}112233" << QTime(11, 22, 33);
+            QTest::newRow(p + "clicked into the minutes, typed 45") << l << zero << "start"
+                                                                    << "{Click 1}45" << QTime(0, 45, 0);
+            QTest::newRow(p + "typed 14:30:00 with the hours selected") << l << zero << "start"
+                                                                        << "14:30:00" << QTime(14, 30, 0);
+            QTest::newRow(p + "Shift+Tab into the picker, typed 08:03:19") << l << zero << "backtab"
+                                                                           << "08:03:19" << QTime(8, 3, 19);
+            QTest::newRow(p + "Tab into the picker, typed 0830") << l << other << "tab"
+                                                                 << "0830" << QTime(8, 30, 30);
+            QTest::newRow(p + "clicked from the editor into the seconds, typed 7") << l << other << "from the editor"
+                                                                                   << "{Click 2}7" << QTime(10, 20, 7);
+            QTest::newRow(p + "clicked into the minutes of another time, typed 5 and a colon")
+                << l << other << "start"
+                << "{Click 1}5:" << QTime(10, 5, 30);
+            QTest::newRow(p + "clicked into the hours of another time, typed 9:5") << l << other << "start"
+                                                                                   << "{Click 0}9:5" << QTime(9, 5, 30);
+            QTest::newRow(p + "End selects the seconds") << l << other << "start"
+                                                         << "{End}9" << QTime(10, 20, 9);
+            QTest::newRow(p + "Home after a click selects the hours") << l << other << "start"
+                                                                      << "{Click 2}{Home}7" << QTime(7, 20, 30);
+            QTest::newRow(p + "wheel up on clicked seconds wraps 59 to 00") << l << QTime(10, 20, 59) << "start"
+                                                                            << "{Click 2}{Wheel+}" << QTime(10, 20, 0);
+            QTest::newRow(p + "wheel down on clicked minutes wraps 00 to 59")
+                << l << QTime(10, 0, 30) << "start"
+                << "{Click 1}{Wheel-}" << QTime(10, 59, 30);
+            QTest::newRow(p + "spinner up on clicked minutes") << l << QTime(10, 59, 30) << "start"
+                                                               << "{Click 1}{Spin+}" << QTime(10, 0, 30);
+            QTest::newRow(p + "spinner down on the hours") << l << zero << "start"
+                                                           << "{Spin-}{Spin-}" << QTime(22, 0, 0);
+            QTest::newRow(p + "typing after stepping replaces the field") << l << other << "start"
+                                                                          << "{Up}{Up}7" << QTime(7, 20, 30);
+            QTest::newRow(p + "Page Up steps by ten") << l << QTime(10, 55, 30) << "start"
+                                                      << "{Click 1}{PgUp}" << QTime(10, 5, 30);
+            QTest::newRow(p + "hour 25 keeps the 2") << l << other << "start"
+                                                     << "25" << QTime(2, 20, 30);
+            QTest::newRow(p + "pasted 14:30:00") << l << zero << "start"
+                                                 << "{Paste 14:30:00}" << QTime(14, 30, 0);
+            QTest::newRow(p + "pasted into the minutes") << l << other << "start"
+                                                         << "{Click 1}{Paste 45}" << QTime(10, 45, 30);
+            QTest::newRow(p + "a paste with a letter in it changes nothing") << l << other << "start"
+                                                                             << "{Paste 14:3x}" << other;
         }
         // Finnish: one-digit hour and '.' between the fields.
-        QTest::newRow("fi_FI: typed 14:30:00") << "fi_FI" << zero << "start" << "14:30:00" << QTime(14, 30, 0);
-        QTest::newRow("fi_FI: clicked into one-digit hours, typed 112233") << "fi_FI" << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
-        QTest::newRow("fi_FI: clicked into the minutes, typed 30") << "fi_FI" << other << "start" << "{Click 1}30" << QTime(10, 30, 30);
-        QTest::newRow("fi_FI: clicked into the seconds, wheel up") << "fi_FI" << QTime(9, 5, 59) << "start" << "{Click 2}{Wheel+}" << QTime(9, 5, 0);
+        QTest::newRow("fi_FI: typed 14:30:00") << "fi_FI" << zero << "start"
+                                               << "14:30:00" << QTime(14, 30, 0);
+        QTest::newRow("fi_FI: clicked into one-digit hours, typed 112233") << "fi_FI" << zero << "start"
+                                                                           << "{Click 0}112233" << QTime(11, 22, 33);
+        QTest::newRow("fi_FI: clicked into the minutes, typed 30") << "fi_FI" << other << "start"
+                                                                   << "{Click 1}30" << QTime(10, 30, 30);
+        QTest::newRow("fi_FI: clicked into the seconds, wheel up") << "fi_FI" << QTime(9, 5, 59) << "start"
+                                                                   << "{Click 2}{Wheel+}" << QTime(9, 5, 0);
         // 12 hours, designator behind.
         const QString us = "en_US";
-        QTest::newRow("en_US: clicked into the hours, typed 112233") << us << zero << "start" << "{Click 0}112233" << QTime(11, 22, 33);
-        QTest::newRow("en_US: typed 0230P") << us << zero << "start" << "0230P" << QTime(14, 30, 0);
-        QTest::newRow("en_US: typed 11:22:33 a in the afternoon") << us << QTime(15, 0, 0) << "start" << "11:22:33 a" << QTime(11, 22, 33);
-        QTest::newRow("en_US: Shift+Tab, typed 08:03:19") << us << zero << "backtab" << "08:03:19" << QTime(8, 3, 19);
-        QTest::newRow("en_US: clicked into the designator, typed p") << us << other << "start" << "{Click 3}p" << QTime(22, 20, 30);
-        QTest::newRow("en_US: clicked into the designator, Up") << us << QTime(22, 20, 30) << "start" << "{Click 3}{Up}" << QTime(10, 20, 30);
-        QTest::newRow("en_US: clicked into the designator, wheel down") << us << other << "start" << "{Click 3}{Wheel-}" << QTime(22, 20, 30);
-        QTest::newRow("en_US: Up from 11 AM gives 12 AM") << us << QTime(11, 0, 0) << "start" << "{Up}" << QTime(0, 0, 0);
+        QTest::newRow("en_US: clicked into the hours, typed 112233") << us << zero << "start"
+                                                                     << "{Click 0}112233" << QTime(11, 22, 33);
+        QTest::newRow("en_US: typed 0230P") << us << zero << "start"
+                                            << "0230P" << QTime(14, 30, 0);
+        QTest::newRow("en_US: typed 11:22:33 a in the afternoon") << us << QTime(15, 0, 0) << "start"
+                                                                  << "11:22:33 a" << QTime(11, 22, 33);
+        QTest::newRow("en_US: Shift+Tab, typed 08:03:19") << us << zero << "backtab"
+                                                          << "08:03:19" << QTime(8, 3, 19);
+        QTest::newRow("en_US: clicked into the designator, typed p") << us << other << "start"
+                                                                     << "{Click 3}p" << QTime(22, 20, 30);
+        QTest::newRow("en_US: clicked into the designator, Up") << us << QTime(22, 20, 30) << "start"
+                                                                << "{Click 3}{Up}" << QTime(10, 20, 30);
+        QTest::newRow("en_US: clicked into the designator, wheel down") << us << other << "start"
+                                                                        << "{Click 3}{Wheel-}" << QTime(22, 20, 30);
+        QTest::newRow("en_US: Up from 11 AM gives 12 AM") << us << QTime(11, 0, 0) << "start"
+                                                          << "{Up}" << QTime(0, 0, 0);
         // 12 hours, designator in front.
         const QString ko = "ko_KR";
-        QTest::newRow("ko_KR: typed p 2:30:00") << ko << zero << "start" << "p 2:30:00" << QTime(14, 30, 0);
-        QTest::newRow("ko_KR: clicked into the hours, typed 112233") << ko << zero << "start" << "{Click 1}112233" << QTime(11, 22, 33);
-        QTest::newRow("ko_KR: clicked into the seconds, typed 5") << ko << other << "start" << "{Click 3}5" << QTime(10, 20, 5);
-        QTest::newRow("ko_KR: clicked into the designator, Down") << ko << QTime(14, 0, 0) << "start" << "{Click 0}{Down}" << QTime(2, 0, 0);
-        QTest::newRow("ko_KR: Shift+Tab, typed p0803") << ko << zero << "backtab" << "p0803" << QTime(20, 3, 0);
+        QTest::newRow("ko_KR: typed p 2:30:00") << ko << zero << "start"
+                                                << "p 2:30:00" << QTime(14, 30, 0);
+        QTest::newRow("ko_KR: clicked into the hours, typed 112233") << ko << zero << "start"
+                                                                     << "{Click 1}112233" << QTime(11, 22, 33);
+        QTest::newRow("ko_KR: clicked into the seconds, typed 5") << ko << other << "start"
+                                                                  << "{Click 3}5" << QTime(10, 20, 5);
+        QTest::newRow("ko_KR: clicked into the designator, Down") << ko << QTime(14, 0, 0) << "start"
+                                                                  << "{Click 0}{Down}" << QTime(2, 0, 0);
+        QTest::newRow("ko_KR: Shift+Tab, typed p0803") << ko << zero << "backtab"
+                                                       << "p0803" << QTime(20, 3, 0);
         // The picker's own text, copied, pastes back over a changed time, wherever the caret
         // is: the first and the last field are stepped and the caret left in the last.
         for (const QString &l : {QString("C"), QString("de_DE"), us, ko, QString("fi_FI")}) {
             for (const QTime t : {QTime(22, 28, 17), QTime(0, 5, 9), QTime(12, 30, 0)}) {
                 QTest::addRow("%s: %s copied with Ctrl+C from the minutes, changed, pasted back with Ctrl+V",
                               qPrintable(l), qPrintable(t.toString()))
-                    << l << t << "start" << (l == ko ? "{Click 2}" : "{Click 1}") + QString("{Ctrl+C}{Home}{Up}{End}{Up}{Ctrl+V}") << t;
+                    << l << t << "start"
+                    << (l == ko ? "{Click 2}" : "{Click 1}") + QString("{Ctrl+C}{Home}{Up}{End}{Up}{Ctrl+V}") << t;
             }
         }
     }
@@ -278,7 +314,7 @@ private slots:
         play(script);
         QCOMPARE(picker->time(), expected);
         // What the picker shows is what it holds, in the clock's own words.
-        QCOMPARE(field->text(), quillo::timeToStr(quillo::toDateTimeValue(expected), settings()));
+        QCOMPARE(field->text(), quillo::formatTime(quillo::dayFraction(expected), settings()));
     }
 
     // A click selects the whole field under it, and typing moves the selection on.
@@ -288,17 +324,38 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("selected");
         // The picker holds 14:30:45.
-        QTest::newRow("C: at start the hours") << "C" << "" << "14";
-        QTest::newRow("C: a click into the minutes") << "C" << "{Click 1}" << "30";
-        QTest::newRow("C: a click into the seconds") << "C" << "{Click 2}" << "45";
-        QTest::newRow("C: a first digit stays selected") << "C" << "1" << "01";
-        QTest::newRow("C: a full hour moves on to the minutes") << "C" << "09" << "30";
-        QTest::newRow("C: Right from the hours") << "C" << "{Right}" << "30";
-        QTest::newRow("en_US: a click into the designator") << "en_US" << "{Click 3}" << "PM";
-        QTest::newRow("en_US: full seconds move on to the designator") << "en_US" << "{Click 2}59" << "PM";
-        QTest::newRow("ko_KR: at start the designator") << "ko_KR" << "" << QString::fromUtf8("오후");
-        QTest::newRow("ko_KR: a click into the hours") << "ko_KR" << "{Click 1}" << "2";
-        QTest::newRow("fi_FI: a click into the one-digit hours") << "fi_FI" << "{Click 0}" << "14";
+        QTest::newRow("C: at start the hours") << "C"
+                                               << ""
+                                               << "14";
+        QTest::newRow("C: a click into the minutes") << "C"
+                                                     << "{Click 1}"
+                                                     << "30";
+        QTest::newRow("C: a click into the seconds") << "C"
+                                                     << "{Click 2}"
+                                                     << "45";
+        QTest::newRow("C: a first digit stays selected") << "C"
+                                                         << "1"
+                                                         << "01";
+        QTest::newRow("C: a full hour moves on to the minutes") << "C"
+                                                                << "09"
+                                                                << "30";
+        QTest::newRow("C: Right from the hours") << "C"
+                                                 << "{Right}"
+                                                 << "30";
+        QTest::newRow("en_US: a click into the designator") << "en_US"
+                                                            << "{Click 3}"
+                                                            << "PM";
+        QTest::newRow("en_US: full seconds move on to the designator") << "en_US"
+                                                                       << "{Click 2}59"
+                                                                       << "PM";
+        QTest::newRow("ko_KR: at start the designator") << "ko_KR"
+                                                        << "" << QString::fromUtf8("오후");
+        QTest::newRow("ko_KR: a click into the hours") << "ko_KR"
+                                                       << "{Click 1}"
+                                                       << "2";
+        QTest::newRow("fi_FI: a click into the one-digit hours") << "fi_FI"
+                                                                 << "{Click 0}"
+                                                                 << "14";
     }
     void selection()
     {
@@ -316,9 +373,8 @@ private slots:
     void everyKeySetsTheTimeAtOnce()
     {
         startIn("C");
-        const QList<QPair<char, QTime>> steps{{'1', QTime(1, 0, 0)}, {'4', QTime(14, 0, 0)},
-                                              {':', QTime(14, 0, 0)}, {'3', QTime(14, 3, 0)},
-                                              {'0', QTime(14, 30, 0)}, {'5', QTime(14, 30, 5)}};
+        const QList<QPair<char, QTime>> steps{{'1', QTime(1, 0, 0)},  {'4', QTime(14, 0, 0)},  {':', QTime(14, 0, 0)},
+                                              {'3', QTime(14, 3, 0)}, {'0', QTime(14, 30, 0)}, {'5', QTime(14, 30, 5)}};
         for (const auto &[key, time] : steps) {
             QTest::keyClick(picker, key);
             QCOMPARE(picker->time(), time);
@@ -348,7 +404,10 @@ private slots:
             for (const QTime t : {QTime(hour, 0, 0), QTime(hour, 58, 58), QTime(hour, 59, 59)}) {
                 picker->setTime(t);
                 QVERIFY2(metrics.horizontalAdvance(field->text()) <= room,
-                         qPrintable(QString("\"%1\" needs %2 px, has %3").arg(field->text()).arg(metrics.horizontalAdvance(field->text())).arg(room)));
+                         qPrintable(QString("\"%1\" needs %2 px, has %3")
+                                        .arg(field->text())
+                                        .arg(metrics.horizontalAdvance(field->text()))
+                                        .arg(room)));
             }
         }
         // No wider than it must be: one pixel less would not show the widest time.
@@ -359,7 +418,8 @@ private slots:
                 picker->setTime(QTime(hour, 58, 58));
                 widest = qMax(widest, metrics.horizontalAdvance(field->text()));
             }
-            QVERIFY2(widest > room - 1, qPrintable(QString("%1 px wide for %2 px of text").arg(place.width()).arg(widest)));
+            QVERIFY2(widest > room - 1,
+                     qPrintable(QString("%1 px wide for %2 px of text").arg(place.width()).arg(widest)));
         }
         QCOMPARE(place.topLeft(), QPoint(3, 3));
         QCOMPARE(place.height(), 22);
@@ -385,22 +445,54 @@ private slots:
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("maximum");
         const QTime t(14, 30, 45);
-        QTest::newRow("C: at start the hours") << "C" << t << "start" << "" << "14 hours" << 14 << 0 << 23;
-        QTest::newRow("C: Right to the minutes") << "C" << t << "start" << "{Right}" << "30 minutes" << 30 << 0 << 59;
-        QTest::newRow("C: End to the seconds") << "C" << t << "start" << "{End}" << "45 seconds" << 45 << 0 << 59;
-        QTest::newRow("C: Left back to the minutes") << "C" << t << "start" << "{End}{Left}" << "30 minutes" << 30 << 0 << 59;
-        QTest::newRow("C: Home back to the hours") << "C" << t << "start" << "{End}{Home}" << "14 hours" << 14 << 0 << 23;
-        QTest::newRow("C: a click into the seconds") << "C" << t << "start" << "{Click 2}" << "45 seconds" << 45 << 0 << 59;
-        QTest::newRow("C: a full hour moves on to the minutes") << "C" << t << "start" << "09" << "30 minutes" << 30 << 0 << 59;
-        QTest::newRow("C: Tab in from the editor") << "C" << t << "tab" << "" << "14 hours" << 14 << 0 << 23;
-        QTest::newRow("C: Shift+Tab in after the seconds were left") << "C" << t << "start" << "{End}{Tab}{Backtab}" << "14 hours" << 14 << 0 << 23;
-        QTest::newRow("de_DE: Right to the minutes") << "de_DE" << t << "start" << "{Right}" << "30 minutes" << 30 << 0 << 59;
-        QTest::newRow("en_US: the afternoon's hour") << "en_US" << t << "start" << "" << "2 hours" << 2 << 1 << 12;
-        QTest::newRow("en_US: the hour of midnight is 12") << "en_US" << QTime(0, 30, 45) << "start" << "" << "12 hours" << 12 << 1 << 12;
-        QTest::newRow("en_US: End to the designator") << "en_US" << t << "start" << "{End}" << "AM/PM PM" << 1 << 0 << 1;
-        QTest::newRow("en_US: a click into the morning's designator") << "en_US" << QTime(9, 0, 0) << "start" << "{Click 3}" << "AM/PM AM" << 0 << 0 << 1;
-        QTest::newRow("ko_KR: at start the designator in front") << "ko_KR" << t << "start" << "" << QString::fromUtf8("AM/PM 오후") << 1 << 0 << 1;
-        QTest::newRow("ko_KR: Right to the hours") << "ko_KR" << t << "start" << "{Right}" << "2 hours" << 2 << 1 << 12;
+        QTest::newRow("C: at start the hours") << "C" << t << "start"
+                                               << ""
+                                               << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("C: Right to the minutes") << "C" << t << "start"
+                                                 << "{Right}"
+                                                 << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("C: End to the seconds") << "C" << t << "start"
+                                               << "{End}"
+                                               << "45 seconds" << 45 << 0 << 59;
+        QTest::newRow("C: Left back to the minutes") << "C" << t << "start"
+                                                     << "{End}{Left}"
+                                                     << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("C: Home back to the hours") << "C" << t << "start"
+                                                   << "{End}{Home}"
+                                                   << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("C: a click into the seconds") << "C" << t << "start"
+                                                     << "{Click 2}"
+                                                     << "45 seconds" << 45 << 0 << 59;
+        QTest::newRow("C: a full hour moves on to the minutes") << "C" << t << "start"
+                                                                << "09"
+                                                                << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("C: Tab in from the editor") << "C" << t << "tab"
+                                                   << ""
+                                                   << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("C: Shift+Tab in after the seconds were left") << "C" << t << "start"
+                                                                     << "{End}{Tab}{Backtab}"
+                                                                     << "14 hours" << 14 << 0 << 23;
+        QTest::newRow("de_DE: Right to the minutes") << "de_DE" << t << "start"
+                                                     << "{Right}"
+                                                     << "30 minutes" << 30 << 0 << 59;
+        QTest::newRow("en_US: the afternoon's hour") << "en_US" << t << "start"
+                                                     << ""
+                                                     << "2 hours" << 2 << 1 << 12;
+        QTest::newRow("en_US: the hour of midnight is 12") << "en_US" << QTime(0, 30, 45) << "start"
+                                                           << ""
+                                                           << "12 hours" << 12 << 1 << 12;
+        QTest::newRow("en_US: End to the designator") << "en_US" << t << "start"
+                                                      << "{End}"
+                                                      << "AM/PM PM" << 1 << 0 << 1;
+        QTest::newRow("en_US: a click into the morning's designator") << "en_US" << QTime(9, 0, 0) << "start"
+                                                                      << "{Click 3}"
+                                                                      << "AM/PM AM" << 0 << 0 << 1;
+        QTest::newRow("ko_KR: at start the designator in front")
+            << "ko_KR" << t << "start"
+            << "" << QString::fromUtf8("AM/PM 오후") << 1 << 0 << 1;
+        QTest::newRow("ko_KR: Right to the hours") << "ko_KR" << t << "start"
+                                                   << "{Right}"
+                                                   << "2 hours" << 2 << 1 << 12;
     }
     void accessibleField()
     {
@@ -440,7 +532,7 @@ private slots:
         QCOMPARE(text->text(from, to), field->selectedText());
 
         // Each field is a child of its own, by name; the current one has the focus.
-        const int current = static_cast<quillo::platform::TimePicker *>(picker)->currentField();
+        const int current = static_cast<quillo::widgets::TimePicker *>(picker)->currentField();
         QCOMPARE(iface->childCount(), int(quillo::timeFields(settings()).size()));
         for (int i = 0; i < iface->childCount(); ++i)
             QCOMPARE(iface->child(i)->state().focused, i == current);
@@ -466,14 +558,12 @@ private slots:
         // The way in told of the field: its description and its value, as both were then.
         if (how == "start" && script.isEmpty())
             return; // the picker had the focus from the start, before anything was recorded
-        const auto described = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
-            return t.type == QAccessible::DescriptionChanged;
-        });
+        const auto described = std::find_if(told.crbegin(), told.crend(),
+                                            [](const Told &t) { return t.type == QAccessible::DescriptionChanged; });
         QVERIFY2(described != told.crend(), "no description change was told");
         QCOMPARE(described->description, description);
-        const auto changed = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
-            return t.type == QAccessible::ValueChanged;
-        });
+        const auto changed = std::find_if(told.crbegin(), told.crend(),
+                                          [](const Told &t) { return t.type == QAccessible::ValueChanged; });
         QVERIFY2(changed != told.crend(), "no value change was told");
         QCOMPARE(changed->eventValue.toInt(), value);
         QCOMPARE(changed->value.toInt(), value);
@@ -490,21 +580,36 @@ private slots:
         QTest::addColumn<QTime>("expected");
         QTest::addColumn<int>("value");
         const QTime t(14, 30, 45);
-        QTest::newRow("C: Up on the hours") << "C" << t << "" << "{Up}" << QTime(15, 30, 45) << 15;
-        QTest::newRow("C: Down on the minutes") << "C" << t << "{Right}" << "{Down}" << QTime(14, 29, 45) << 29;
-        QTest::newRow("C: Up on the seconds wraps 59 to 0") << "C" << QTime(14, 30, 59) << "{End}" << "{Up}" << QTime(14, 30, 0) << 0;
-        QTest::newRow("C: Page Up on the minutes") << "C" << t << "{Click 1}" << "{PgUp}" << QTime(14, 40, 45) << 40;
-        QTest::newRow("C: Page Down on the hours wraps") << "C" << t << "" << "{PgDn}" << QTime(4, 30, 45) << 4;
-        QTest::newRow("C: wheel up on the seconds") << "C" << t << "{Click 2}" << "{Wheel+}" << QTime(14, 30, 46) << 46;
-        QTest::newRow("C: wheel down on the hours") << "C" << t << "" << "{Wheel-}" << QTime(13, 30, 45) << 13;
-        QTest::newRow("C: spinner up on the minutes") << "C" << t << "{Click 1}" << "{Spin+}" << QTime(14, 31, 45) << 31;
-        QTest::newRow("C: spinner down on the hours") << "C" << t << "" << "{Spin-}" << QTime(13, 30, 45) << 13;
-        QTest::newRow("C: a typed digit waiting for its second") << "C" << t << "{Right}" << "5" << QTime(14, 5, 45) << 5;
-        QTest::newRow("C: a pasted minute waiting for its second") << "C" << t << "{Right}" << "{Paste 5}" << QTime(14, 5, 45) << 5;
-        QTest::newRow("en_US: Up on the designator") << "en_US" << t << "{End}" << "{Up}" << QTime(2, 30, 45) << 0;
-        QTest::newRow("en_US: a typed a on the designator") << "en_US" << t << "{End}" << "a" << QTime(2, 30, 45) << 0;
-        QTest::newRow("en_US: Up from 11 to 12") << "en_US" << QTime(23, 0, 0) << "" << "{Up}" << QTime(12, 0, 0) << 12;
-        QTest::newRow("ko_KR: Down on the hours") << "ko_KR" << t << "{Right}" << "{Down}" << QTime(13, 30, 45) << 1;
+        QTest::newRow("C: Up on the hours") << "C" << t << ""
+                                            << "{Up}" << QTime(15, 30, 45) << 15;
+        QTest::newRow("C: Down on the minutes") << "C" << t << "{Right}"
+                                                << "{Down}" << QTime(14, 29, 45) << 29;
+        QTest::newRow("C: Up on the seconds wraps 59 to 0") << "C" << QTime(14, 30, 59) << "{End}"
+                                                            << "{Up}" << QTime(14, 30, 0) << 0;
+        QTest::newRow("C: Page Up on the minutes") << "C" << t << "{Click 1}"
+                                                   << "{PgUp}" << QTime(14, 40, 45) << 40;
+        QTest::newRow("C: Page Down on the hours wraps") << "C" << t << ""
+                                                         << "{PgDn}" << QTime(4, 30, 45) << 4;
+        QTest::newRow("C: wheel up on the seconds") << "C" << t << "{Click 2}"
+                                                    << "{Wheel+}" << QTime(14, 30, 46) << 46;
+        QTest::newRow("C: wheel down on the hours") << "C" << t << ""
+                                                    << "{Wheel-}" << QTime(13, 30, 45) << 13;
+        QTest::newRow("C: spinner up on the minutes") << "C" << t << "{Click 1}"
+                                                      << "{Spin+}" << QTime(14, 31, 45) << 31;
+        QTest::newRow("C: spinner down on the hours") << "C" << t << ""
+                                                      << "{Spin-}" << QTime(13, 30, 45) << 13;
+        QTest::newRow("C: a typed digit waiting for its second") << "C" << t << "{Right}"
+                                                                 << "5" << QTime(14, 5, 45) << 5;
+        QTest::newRow("C: a pasted minute waiting for its second") << "C" << t << "{Right}"
+                                                                   << "{Paste 5}" << QTime(14, 5, 45) << 5;
+        QTest::newRow("en_US: Up on the designator") << "en_US" << t << "{End}"
+                                                     << "{Up}" << QTime(2, 30, 45) << 0;
+        QTest::newRow("en_US: a typed a on the designator") << "en_US" << t << "{End}"
+                                                            << "a" << QTime(2, 30, 45) << 0;
+        QTest::newRow("en_US: Up from 11 to 12") << "en_US" << QTime(23, 0, 0) << ""
+                                                 << "{Up}" << QTime(12, 0, 0) << 12;
+        QTest::newRow("ko_KR: Down on the hours") << "ko_KR" << t << "{Right}"
+                                                  << "{Down}" << QTime(13, 30, 45) << 1;
     }
     void valueChangeFollowsEachStep()
     {
@@ -520,23 +625,22 @@ private slots:
         startRecording();
         play(step);
         QCOMPARE(picker->time(), expected);
-        const auto changed = std::find_if(told.cbegin(), told.cend(), [](const Told &t) {
-            return t.type == QAccessible::ValueChanged;
-        });
+        const auto changed =
+            std::find_if(told.cbegin(), told.cend(), [](const Told &t) { return t.type == QAccessible::ValueChanged; });
         QVERIFY2(changed != told.cend(), "the step was not told as a value change");
         QCOMPARE(changed->eventValue.toInt(), value);
         QCOMPARE(changed->value.toInt(), value);
         QCOMPARE(changed->valueText, this->field->text());
         // The field with the focus tells it too, which is the one a screen reader speaks.
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picker);
-        const QString name = iface->child(static_cast<quillo::platform::TimePicker *>(picker)->currentField())->text(QAccessible::Name);
+        const QString name =
+            iface->child(static_cast<quillo::widgets::TimePicker *>(picker)->currentField())->text(QAccessible::Name);
         QVERIFY(std::any_of(told.cbegin(), told.cend(), [&](const Told &t) {
             return t.type == QAccessible::ValueChanged && t.name == name && t.value.toInt() == value;
         }));
         // A step stays in its field: no other field is told of.
-        QVERIFY(std::none_of(told.cbegin(), told.cend(), [](const Told &t) {
-            return t.type == QAccessible::DescriptionChanged;
-        }));
+        QVERIFY(std::none_of(told.cbegin(), told.cend(),
+                             [](const Told &t) { return t.type == QAccessible::DescriptionChanged; }));
     }
 
     // A move to another field gives that field the focus, so that a screen reader says its
@@ -548,17 +652,44 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("focused"); // the name told with the last focus
         QTest::addColumn<int>("value");
-        QTest::newRow("C: Right") << "C" << "start" << "{Right}" << "minutes" << 30;
-        QTest::newRow("C: End, then Left") << "C" << "start" << "{End}{Left}" << "minutes" << 30;
-        QTest::newRow("C: Home from the seconds") << "C" << "start" << "{Click 2}{Home}" << "hours" << 14;
-        QTest::newRow("C: a click into the seconds") << "C" << "start" << "{Click 2}" << "seconds" << 45;
+        QTest::newRow("C: Right") << "C"
+                                  << "start"
+                                  << "{Right}"
+                                  << "minutes" << 30;
+        QTest::newRow("C: End, then Left") << "C"
+                                           << "start"
+                                           << "{End}{Left}"
+                                           << "minutes" << 30;
+        QTest::newRow("C: Home from the seconds") << "C"
+                                                  << "start"
+                                                  << "{Click 2}{Home}"
+                                                  << "hours" << 14;
+        QTest::newRow("C: a click into the seconds") << "C"
+                                                     << "start"
+                                                     << "{Click 2}"
+                                                     << "seconds" << 45;
         // Typing moves on by itself: the digits are heard, and no focus change floods the
         // screen reader while a whole time is typed.
-        QTest::newRow("C: a full hour typed moves on without a focus change") << "C" << "start" << "09" << "" << 30;
-        QTest::newRow("C: Tab in") << "C" << "tab" << "" << "Reminder time" << 14;
-        QTest::newRow("C: Shift+Tab in from the seconds") << "C" << "start" << "{End}{Tab}{Backtab}" << "Reminder time" << 14;
-        QTest::newRow("en_US: End") << "en_US" << "start" << "{End}" << "AM/PM" << 1;
-        QTest::newRow("ko_KR: Right from the designator") << "ko_KR" << "start" << "{Right}" << "hours" << 2;
+        QTest::newRow("C: a full hour typed moves on without a focus change") << "C"
+                                                                              << "start"
+                                                                              << "09"
+                                                                              << "" << 30;
+        QTest::newRow("C: Tab in") << "C"
+                                   << "tab"
+                                   << ""
+                                   << "Reminder time" << 14;
+        QTest::newRow("C: Shift+Tab in from the seconds") << "C"
+                                                          << "start"
+                                                          << "{End}{Tab}{Backtab}"
+                                                          << "Reminder time" << 14;
+        QTest::newRow("en_US: End") << "en_US"
+                                    << "start"
+                                    << "{End}"
+                                    << "AM/PM" << 1;
+        QTest::newRow("ko_KR: Right from the designator") << "ko_KR"
+                                                          << "start"
+                                                          << "{Right}"
+                                                          << "hours" << 2;
     }
     void fieldTakesTheFocus()
     {
@@ -573,9 +704,8 @@ private slots:
         enter(how);
         play(script);
         QCoreApplication::processEvents();
-        const auto focus = std::find_if(told.crbegin(), told.crend(), [](const Told &t) {
-            return t.type == QAccessible::Focus;
-        });
+        const auto focus =
+            std::find_if(told.crbegin(), told.crend(), [](const Told &t) { return t.type == QAccessible::Focus; });
         if (focused.isEmpty()) {
             if (focus != told.crend())
                 QFAIL(qPrintable("the focus was told: " + focus->name));
@@ -594,13 +724,20 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QTime>("expected");
         const QTime t(14, 30, 45);
-        QTest::newRow("C: minutes 7") << "C" << "{Right}" << 7 << QTime(14, 7, 45);
-        QTest::newRow("C: hours 23") << "C" << "" << 23 << QTime(23, 30, 45);
-        QTest::newRow("C: minutes 60 is refused") << "C" << "{Right}" << 60 << t;
-        QTest::newRow("C: hours -1 is refused") << "C" << "" << -1 << t;
-        QTest::newRow("en_US: hours 12 of the afternoon") << "en_US" << "" << 12 << QTime(12, 30, 45);
-        QTest::newRow("en_US: hours 0 is refused") << "en_US" << "" << 0 << t;
-        QTest::newRow("en_US: the morning") << "en_US" << "{End}" << 0 << QTime(2, 30, 45);
+        QTest::newRow("C: minutes 7") << "C"
+                                      << "{Right}" << 7 << QTime(14, 7, 45);
+        QTest::newRow("C: hours 23") << "C"
+                                     << "" << 23 << QTime(23, 30, 45);
+        QTest::newRow("C: minutes 60 is refused") << "C"
+                                                  << "{Right}" << 60 << t;
+        QTest::newRow("C: hours -1 is refused") << "C"
+                                                << "" << -1 << t;
+        QTest::newRow("en_US: hours 12 of the afternoon") << "en_US"
+                                                          << "" << 12 << QTime(12, 30, 45);
+        QTest::newRow("en_US: hours 0 is refused") << "en_US"
+                                                   << "" << 0 << t;
+        QTest::newRow("en_US: the morning") << "en_US"
+                                            << "{End}" << 0 << QTime(2, 30, 45);
     }
     void accessibleValueSetsTheField()
     {

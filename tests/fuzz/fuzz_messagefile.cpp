@@ -73,13 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
     const quillo::MessageText again = quillo::decodeMessage(saved);
     // The same encoding, but for Windows-1252 text kept as UTF-8 (see above).
-    const bool sameEncoding = again.encoding == loaded.encoding
-                              || (loaded.encoding == quillo::TextEncoding::Windows1252
-                                  && again.encoding == quillo::TextEncoding::Utf8);
+    const bool sameEncoding =
+        again.encoding == loaded.encoding
+        || (loaded.encoding == quillo::TextEncoding::Windows1252 && again.encoding == quillo::TextEncoding::Utf8);
     if (again.text != loaded.text || !sameEncoding)
         abort();
     const QString held = throughTheEditor(loaded.text);
-    if ((quillo::writesBackExactly(file) && held == loaded.text) != (quillo::encodeMessage(held, loaded.encoding) == file))
+    if ((quillo::writesBackExactly(file) && held == loaded.text)
+        != (quillo::encodeMessage(held, loaded.encoding) == file))
         abort();
     if (!loaded.text.isEmpty()) {
         // A deleted character is a whole one: both halves of a surrogate pair go together.

@@ -2,13 +2,13 @@
 // Stand-ins for the outside world, and a fixture that starts the program's windows the
 // way the program does, in a folder of its own.
 #include "aboutbox.h"
-#include "mainwindow.h"
-#include "messagewindow.h"
 #include "application.h"
 #include "clock.h"
 #include "error.h"
 #include "filedialog.h"
+#include "mainwindow.h"
 #include "messagebox.h"
+#include "messagewindow.h"
 #include "opener.h"
 #include "startup.h"
 #include "trayfactory.h"
@@ -17,11 +17,16 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <deque>
+
+// The tests name the program's windows as the program's own code does.
+using quillo::AboutBox;
+using quillo::MainWindow;
+using quillo::MessageWindow;
 
 namespace fakes {
 
@@ -57,8 +62,16 @@ struct Tray : quillo::platform::TrayIcon {
     bool visible = false;
     int iconChanges = 0;
     explicit Tray(QObject *parent) : TrayIcon(parent) { last = this; }
-    ~Tray() override { if (last == this) last = nullptr; }
-    void setIcon(const QIcon &i) override { icon = i; ++iconChanges; }
+    ~Tray() override
+    {
+        if (last == this)
+            last = nullptr;
+    }
+    void setIcon(const QIcon &i) override
+    {
+        icon = i;
+        ++iconChanges;
+    }
     void show() override
     {
         if (!available)
@@ -156,7 +169,7 @@ public:
 
     // Starts the program's windows as the program does; with a message, default.msg
     // holds it first (without one there is no such file).
-    void start() { windows = quillo::createForms(app()); }
+    void start() { windows = quillo::createWindows(app()); }
     void start(const QByteArray &message)
     {
         writeFile(QStringLiteral("default.msg"), message);
@@ -178,16 +191,16 @@ public:
     // Destroys the windows without closing them, as the end of the program does.
     static void closeAll()
     {
-        const auto windows = app().owner()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const auto windows = app().ownerWindow()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         qDeleteAll(windows);
         app().restore();
-        app().owner()->hide();
+        app().ownerWindow()->hide();
     }
 
     template <typename Window>
     static Window *created()
     {
-        return app().owner()->findChild<Window *>(QString(), Qt::FindDirectChildrenOnly);
+        return app().ownerWindow()->findChild<Window *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
     void writeFile(const QString &name, const QByteArray &bytes)

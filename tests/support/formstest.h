@@ -15,8 +15,8 @@ T *child(const QObject *parent, const QString &name)
 {
     T *found = parent->findChild<T *>(name);
     if (!found)
-        qFatal("%s has no %s named \"%s\"", parent->metaObject()->className(),
-               T::staticMetaObject.className(), qPrintable(name));
+        qFatal("%s has no %s named \"%s\"", parent->metaObject()->className(), T::staticMetaObject.className(),
+               qPrintable(name));
     return found;
 }
 
@@ -36,11 +36,11 @@ inline void useOffscreenPlatform()
 } // namespace quillo::test
 
 // Qt Test's main with the program's own application object.
-#define QUILLO_FORMS_TEST_MAIN(TestClass)                                                  \
-    int main(int argc, char **argv)                                                        \
-    {                                                                                      \
-        quillo::test::useOffscreenPlatform();                                              \
-        quillo::platform::Application app(argc, argv);                                     \
-        TestClass test;                                                                    \
-        return QTest::qExec(&test, argc, argv);                                            \
+#define QUILLO_FORMS_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        quillo::test::useOffscreenPlatform();                                                                          \
+        quillo::platform::Application app(argc, argv);                                                                 \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

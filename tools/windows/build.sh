@@ -22,13 +22,11 @@ say "rendering the icons in the Linux build"
 cmake --build "$host" --target icons -j "$(nproc)" >/dev/null
 
 say "building quillo.exe against $qt"
-cmake -S "$root" -B "$out" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+(cd "$root" && cmake --preset windows -B "$out" -Wno-dev \
   -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DQUILLO_ICONS_DIR="$host/icons" -DBUILD_TESTING="$tests" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;$qt" \
-  ${CI:+-DQUILLO_WERROR=ON} >/dev/null
+  ${CI:+-DQUILLO_WERROR=ON} >/dev/null)
 cmake --build "$out" -j "$(nproc)"
 
 # The bundle: the program, every DLL it loads that is not Windows' own (followed through
@@ -40,28 +38,12 @@ cp "$out/quillo.exe" "$bundle/"
 cp "$qt/plugins/platforms/qwindows.dll" "$bundle/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$bundle/styles/"
 cp "$root/help/index.html" "$bundle/help/"
-runtime=()
+search=("$qt/bin")
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
-  runtime+=("$("$triplet-g++-posix" -print-file-name="$dll")")
+  search+=("$(dirname "$("$triplet-g++-posix" -print-file-name="$dll")")")
 done
-find_dll() { # the DLL of this name in the cross Qt or the MinGW runtime, if it is one of theirs
-  local name="$1" f
-  for f in "$qt/bin/$name" "${runtime[@]}"; do
-    [ "$(basename "$f")" = "$name" ] && [ -f "$f" ] && { echo "$f"; return 0; }
-  done
-  return 1
-}
-queue=("$bundle/quillo.exe" "$bundle/platforms/qwindows.dll" "$bundle/styles/qwindowsvistastyle.dll")
-while [ ${#queue[@]} -gt 0 ]; do
-  file="${queue[0]}"; queue=("${queue[@]:1}")
-  while read -r name; do
-    [ -f "$bundle/$name" ] && continue
-    if src="$(find_dll "$name")"; then
-      cp "$src" "$bundle/"
-      queue+=("$bundle/$name")
-    fi
-  done < <("$triplet-objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
-done
+cmake -DBUNDLE="$bundle" -DSEARCH="$(IFS=';'; echo "${search[*]}")" -DOBJDUMP="$(command -v "$triplet-objdump")" \
+  -P "$here/bundle.cmake"
 "$triplet-strip" --strip-unneeded "$bundle"/*.exe "$bundle"/*.dll "$bundle"/*/*.dll
 
 version="$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"

@@ -1,0 +1,65 @@
+#include "qtinternals.h"
+
+#include <QObject>
+#include <QtCore/private/qlocale_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <QVariant>
+#include <QWindow>
+
+#include <cstring>
+
+static_assert(QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(7, 0, 0),
+              "the Qt internals here were written for Qt 6.4");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#pragma message("platform/qtinternals.cpp was checked against Qt 6.4: check each use again for this Qt " QT_VERSION_STR)
+#endif
+
+#ifndef Q_OS_WIN
+// Exported by QtDBus for its message spies; no header declares it.
+void qDBusAddSpyHook(void (*hook)(const QDBusMessage &));
+#endif
+
+namespace quillo::platform::qtinternals {
+
+namespace {
+constexpr char showWithoutActivating[] = "_q_showWithoutActivating";
+}
+
+bool isTrayIconWindow(const QObject *object)
+{
+    return object->isWidgetType() && std::strcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
+}
+
+void watchIncomingDBusCalls(void (*hook)(const QDBusMessage &))
+{
+#ifndef Q_OS_WIN
+    qDBusAddSpyHook(hook);
+#else
+    Q_UNUSED(hook); // the Windows build has no D-Bus
+#endif
+}
+
+bool showsWithoutActivating(const QWindow *window)
+{
+    return window->property(showWithoutActivating).toBool();
+}
+
+void setShowsWithoutActivating(QWindow *window, bool quietly)
+{
+    window->setProperty(showWithoutActivating, quietly);
+}
+
+void rereadSystemLocale()
+{
+    const QSystemLocale reread;
+}
+
+void setAccessibilityActive(bool active)
+{
+    if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        platform->setActive(active);
+}
+
+} // namespace quillo::platform::qtinternals

@@ -1,0 +1,39 @@
+#pragma once
+// Where the program reaches past Qt's public API, each time because the API has no way to
+// the thing. Nothing here is promised to stay across Qt versions: every use was written for
+// and checked against Qt 6.4 (Debian 12's, and the Windows build's), and qtinternals.cpp
+// says at build time when another Qt is used. The tests that would notice a change are
+// named with each.
+
+class QDBusMessage;
+class QObject;
+class QWindow;
+
+namespace quillo::platform::qtinternals {
+
+// Whether the object is the widget of Qt's XEmbed notification-area icon (the private
+// class QSystemTrayIconSys), whose mouse events the program watches. tst_tray, tst_desktop.
+bool isTrayIconWindow(const QObject *object);
+
+// Has QtDBus call `hook` with each incoming D-Bus call on the main thread just before it is
+// delivered (its exported qDBusAddSpyHook). Qt's StatusNotifierItem drops the point of a
+// ContextMenu(x, y) call before it reports the call. Linux only. tst_tray.
+void watchIncomingDBusCalls(void (*hook)(const QDBusMessage &));
+
+// Whether showing the window makes it active (the window property
+// _q_showWithoutActivating, which Qt reads at every showing; the widget attribute of the
+// same name reaches the window only as it is made). tst_desktop theReminderIsActiveOnce.
+bool showsWithoutActivating(const QWindow *window);
+void setShowsWithoutActivating(QWindow *window, bool quietly);
+
+// Has Qt read the user's regional settings again: Qt keeps the locale as it first read it,
+// and a system locale object made and dropped has it read anew (QSystemLocale, private).
+// Windows.
+void rereadSystemLocale();
+
+// Turns Qt's accessibility on or off, as a screen reader turns it on: Qt hands events to
+// update handlers only while it is on (the platform integration's accessibility, private).
+// tst_timepicker.
+void setAccessibilityActive(bool active);
+
+} // namespace quillo::platform::qtinternals

@@ -1,0 +1,16 @@
+#pragma once
+#include <QWidget>
+
+namespace quillo::widgets {
+
+// An etched line (a dark line over a light one) along the top edge.
+class BevelLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit BevelLine(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace quillo::widgets

@@ -1,0 +1,12 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+namespace quillo::widgets {
+
+// The dialog font (8 point, 11 px) and a 16 px monospace font, bold when asked:
+// "Courier" or "Lucida Console" where installed, else the closest faces that are.
+QFont dialogFont();
+QFont monospaceFont(const QString &preferredFamily, bool bold = false);
+
+} // namespace quillo::widgets
