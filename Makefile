@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Quillo: `make run` builds and starts the program, `make test` builds and runs every test.
 # Both install the Debian packages they need when they are missing.
 

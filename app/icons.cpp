@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build tool: renders the hourglass drawing to the PNG sizes of the icon theme (the build
 // names them) and to a Windows .ico.  Usage: quillo_icons SOURCE.svg OUTPUT_DIR SIZE...
 #include <QDir>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Micro-benchmarks of the work Quillo repeats: the clock's tick, a firing, the time
 // text, and the message file and window with a large text. Run with `make bench`.
 #include "formstest.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Side-by-side figures of Quillo, a minimal Qt tray program with the same window and the
 # same per-second work (the reference) and, where Debian has them, other reminders, all on
 # one private X display with openbox and tint2. Figures only, never pass or fail.

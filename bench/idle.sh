@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What programs cost hidden in the notification area, measured side by side: each program
 # gets a private X desktop of its own (Xvfb, openbox, tint2), all run at the same time so
 # that the machine's load hits them alike, each is hidden with F2 and then left alone.

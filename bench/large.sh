@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The largest message Quillo reads (10 MiB in lines of 100 bytes), in the real program on a
 # private X desktop (Xvfb, openbox, tint2): the time from exec to the main window's
 # MapNotify and the peak memory of the start; then a reminder set a few seconds ahead

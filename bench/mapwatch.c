@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* Prints a line for every window that becomes mapped on the X display, timed from the X
  * server's MapNotify events as they arrive (CLOCK_MONOTONIC), with the client window's size
  * and name; optionally starts a program first and stops at the first window that matches.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tables of bench/desktop.sh's results: figures only, never pass or fail."""
 import collections
 import statistics

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Choices the program makes from the desktop it runs on: the Qt platform, the taskbar entry.
 #include <QByteArray>

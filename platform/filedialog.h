@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The file dialog as the forms see it: the program's own dialog for choosing files, or a
 // handler a test puts in its place.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the program asks of the system it runs on, where systems differ. The build takes one
 // implementation: platform/x11/ (X11 and Linux) or platform/windows/. Where a system has no

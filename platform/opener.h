@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Opening documents and links as the forms see it: the desktop's opener, or one a test puts
 // in its place.

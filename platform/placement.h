@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where a top-level window's outer frame (the window manager's title bar and borders
 // around it) is, and putting it there, on the first showing as well as later.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where the program reaches past Qt's public API, each time because the API has no way to
 // the thing. Nothing here is promised to stay across Qt versions: every use was written for

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # clang-format's style check, clang-tidy (configured in .clang-tidy), cppcheck and
 # include-what-you-use over the program's own sources; the Windows sources too when the
 # cross-built Qt is in its cache.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the README's test command, `make test`, on a new machine: a minimal Debian 12 root
 # with only `make` and `git` added, holding a clean clone of the current commit. Proves that
 # the project installs everything it needs itself.

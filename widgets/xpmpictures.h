@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's own pictures, drawn pixel by pixel in XPM and compiled in, and the icons
 // and button pictures made of them.

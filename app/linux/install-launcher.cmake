@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time, when the prefix is known for certain (a package is installed
 # under /usr, `cmake --install` under its --prefix): writes that prefix's paths into the
 # launcher and the desktop entry, and installs both.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reference for the benchmarks: the least any Qt tray reminder doing Quillo's
 // per-second work can cost. One 438 x 104 window with a time edit and a text editor, the
 // time in its title every 995 ms, a tray icon cycling four 16 x 16 frames every second,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opening on the Linux desktop: xdg-open, as Qt itself would use it, started here so that
 // its end can be seen.
 #include "native.h"

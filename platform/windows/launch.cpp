@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opening on Windows: the shell's own opening of a file, on a thread of its own. The shell
 // may show a box of its own ("File not found.", no program for the type) and wait for it:
 // the clock and the reminder must not wait with it, nor stand in front of it.

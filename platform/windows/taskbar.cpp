@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taskbar on Windows: a window has a button of its own unless it has an owner, and an
 // owned window gets one by its extended style.
 #include "native.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taskbar on X: the window manager is asked to leave windows out of it.
 #include "native.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's connection to the X server, and the few requests its X11 code makes there.
 #include <QByteArray>

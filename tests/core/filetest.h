@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the tests of the message's files share: reading and writing files whole, and
 // checks run in a child process, as an ordinary user where permissions matter.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opening many documents: in order, each once, and only a few launches at a time.
 #include "openqueue.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // When the reminder fires: at the ticks whose clock text is the set time's, and once for
 // a set second that no tick saw (stalls, suspends, clock jumps and daylight-saving
 // changes, as the local wall clock shows them).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Typing a time field by field: digits, separators, designator letters, moving between
 // fields, taking a digit back and stepping, and pasting a text, in 24- and 12-hour layouts.
 #include "timeentry.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A private desktop, a window manager and usually a panel (taskbar and notification area)
 // on a display of its own, and the real program started on it. Everything started here is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bare StatusNotifierWatcher that also counts as the host, for the tests: it takes the
 // watcher's name on the session bus, keeps the list of registered items and drops an
 // item when its owner leaves the bus. Qt reads IsStatusNotifierHostRegistered through

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program as a new user meets it, where only a real X server, window manager and
 // panel show the fault: the reminder under modal windows, the taskbar entries of the
 // boxes, the way back after hiding, a dark desktop, a screen at twice the scale and a small

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on a private X display with openbox and tint2, driven like a user.
 #include "desktop.h"
 

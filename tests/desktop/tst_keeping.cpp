@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The message kept by the real program on a private desktop, driven with the keyboard:
 // two copies quitting at once, files whose bytes the text would not write back, typed text
 // that outlives an end without a save, and the tray's Exit that gives it up.

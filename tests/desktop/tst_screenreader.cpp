@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program read by a real screen reader: Debian's Orca, its speech off, telling
 // what it would have said in its debug log, on an accessibility bus of the test's own.
 #include "desktop.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program on the two desktops most people run, each with its real shell and panel
 // on a private X server: KDE Plasma (KWin and plasmashell) and GNOME Shell with Debian's
 // AppIndicator extension. The reminder comes on top and stays, every way back from the

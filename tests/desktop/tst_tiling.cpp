@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program under tiling window managers, which lay out every window they manage
 // side by side unless it asks to float: i3 on X, and sway with the program under XWayland
 // and on Wayland. Whether the program starts, hides into the notification area and comes

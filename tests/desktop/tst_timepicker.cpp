@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Setting the reminder time in the real program with the real keyboard and mouse, every
 // ordinary way, in 24- and 12-hour locales: each reminder, set a few seconds ahead and
 // hidden with F2 straight away, must fire at its second.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The notification-area icon on the desktops people run, driven like a user and, where
 // the protocol is the point, like a panel: the XEmbed tray of tint2; XFCE's panel, whose
 // Status Tray plugin is a StatusNotifierItem watcher and host; and a bare watcher of our

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Wayland session that also offers X: the program runs on X, where it can place its
 // windows and keep the message on top, unless the user chose the platform himself.
 // The Wayland compositor is weston without a screen of its own; X is the private display.

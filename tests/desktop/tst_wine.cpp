@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Windows build of the program, quillo.exe of the bundle, under Wine on a private X
 // display with openbox and tint2, driven like a user with the real keyboard and mouse.
 // Wine gives each Windows window an X window of its own: the taskbar, the notification

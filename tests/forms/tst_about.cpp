@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About box: layout and texts, the mail link, the mock error and the fade.
 #include "buildinfo.h"
 #include "formstest.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader learns of the windows: names, descriptions and the message text.
 #define QT_STATICPLUGIN // the event log's bridge below is built into the test
 #include "formstest.h"

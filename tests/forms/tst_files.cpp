@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Choosing the files to run and opening them once per choice when the reminder fires.
 #include "formstest.h"
 

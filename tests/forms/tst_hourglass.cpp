@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tray's hourglass at the sizes panels ask for: the hand-set 16 px frames, and
 // larger ones drawn at their size rather than blown up from 16 px.
 #include "formstest.h"

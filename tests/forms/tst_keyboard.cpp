@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every command from the keyboard, and text that reads right to left: the help menu and
 // the About box by the Menu key and Shift+F10, the picture buttons' keys as assistive
 // tools learn them, paragraphs aligned by their own direction, and the wide button in a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: layout, keys, commands, the notification-area icon, the taskbar
 // entry and the display of unhandled exceptions.
 #include "formstest.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's real boxes and dialogs: the reminder stays answerable under each of them,
 // each stands under the taskbar entry, and the file dialog lists what its filter says.
 #include "formstest.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The message is loaded at start and saved by an orderly close, never by the tray's Exit.
 #include "formstest.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The button pictures and the title-bar icon on screens of any sharpness: at one device
 // pixel a pixel exactly as drawn, at two the 2x drawing, in between with hard edges (no
 // colour that smoothing makes). CTest runs the buttons at QT_SCALE_FACTOR 1, 1.5 and 2.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The clock and the message window: the caption, when a reminder fires and what it shows.
 #include "formstest.h"
 

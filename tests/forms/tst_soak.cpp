@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A simulated week of ticks with a reminder every minute, files chosen and the About box
 // opened now and then: every firing comes exactly when the rules say, and memory stays flat.
 #include "formstest.h"

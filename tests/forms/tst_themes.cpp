@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Light and dark desktops: system colours follow the palette, fixed ones stay, and every
 // text and picture stays readable against what it is drawn on.
 #include "colours.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's time picker as people use it: typed digits and separators, clicks
 // into each field, Left/Right, Up/Down, the wheel and the spinner buttons, entered at
 // start, by Tab and by Shift+Tab, in 24- and 12-hour locales; and what a screen reader

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole texts into the editors: the same document Qt's own setPlainText() makes, for large
 // texts too, and the message view's text coming in behind its first screenful.
 #include "wholetext.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target for the message file's codec. For any file bytes:
 //  - loading never crashes;
 //  - bytes without a wide byte-order mark are saved back with their line breaks as CR LF

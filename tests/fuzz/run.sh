@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the codec's fuzz target with clang's libFuzzer and runs it for a bounded time.
 # Usage: run.sh SOURCE_DIR BUILD_DIR [SECONDS]   (FUZZ_SECONDS overrides the time)
 set -euo pipefail

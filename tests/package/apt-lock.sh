@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every apt-get call in the Makefile and the scripts waits for the dpkg lock
 # (-o DPkg::Lock::Timeout=...) instead of failing at once while unattended upgrades hold it.
 # Usage: apt-lock.sh SOURCE_DIR

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and checks what it installs, its metadata, the desktop entry
 # and AppStream data, what lintian says of it, and that the Windows resource script compiles.
 # Usage: check.sh SOURCE_DIR BUILD_DIR

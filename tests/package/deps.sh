@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every Debian package that provides a Qt module or pkg-config module the build asks for
 # is in the Makefile's package lists, so a new machine's `make` installs it.
 # Usage: deps.sh SOURCE_DIR BUILD_DIR

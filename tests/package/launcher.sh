@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop menu's launcher keeps the help link in the user's folder pointing at its
 # own installation's help, whatever an earlier installation left there.
 # Usage: launcher.sh SOURCE_DIR

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/windows/qt.sh answers with the Qt folder alone on standard output, on a first run
 # too, when apt-get, CMake and ninja say thousands of lines, so that build.sh hands CMake
 # that one folder. Stand-ins for apt-get, dpkg-query and CMake play a first run in seconds;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Stand-ins for the outside world, and a fixture that starts the program's windows the
 // way the program does, in a folder of its own.

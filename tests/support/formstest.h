@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What every window test and the window benchmark start from: the fakes and the fixture,
 // a way to reach a window's parts by name, and Qt Test's main with the program's own

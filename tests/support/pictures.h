@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's pictures as they were drawn, to hold what is shown against: read with Qt's
 // own image reader, so that the program's reader is not checked against itself.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Quillo for 64-bit Windows on Debian: the cross Qt (tools/windows/qt.sh, cached),
 # the icons from the Linux build, then quillo.exe and, with --tests, the core and window
 # tests; bundles the program with its DLLs and help page in build-windows/quillo and zips it.

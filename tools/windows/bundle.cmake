@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The DLLs quillo.exe and its plugins load that are not Windows' own, followed through the
 # DLLs they load in turn, copied beside the program. Run in script mode by build.sh:
 #   cmake -DBUNDLE=dir -DSEARCH="qt/bin;runtime dirs" -DOBJDUMP=x86_64-w64-mingw32-objdump -P bundle.cmake

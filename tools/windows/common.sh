@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the Windows scripts: messages, the cache folder and package installs.
 say() { echo "windows: $*" >&2; }
 die() { echo "windows: $*" >&2; exit 1; }

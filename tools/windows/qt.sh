@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for 64-bit Windows from Debian's own qtbase sources with MinGW-w64, once, into a
 # cache folder outside the clone, and prints that folder. Only what Quillo needs: Core, Gui,
 # Widgets and Test, the windows platform plugin and the offscreen one for the tests.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make test-windows: the core and window tests built for Windows and run under Wine on
 # Qt's offscreen platform, then the real quillo.exe of the bundle under Wine on a private
 # X desktop with openbox and tint2 (tst_wine, a Linux test program).

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads: Qt needs
 # std::thread and std::mutex).
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program of the Windows build under Wine, with the cross Qt's and MinGW's
 # DLLs on its path: wine-run.sh QT_FOLDER PROGRAM [ARGUMENTS...]. CMake runs the tests
 # through it.
