@@ -137,8 +137,9 @@ void MainWindow::createTrayIcon()
         // also learns what is missing and what provides it.
         std::fputs("quillo: no notification area (system tray) was found, and Quillo lives in one.\n"
                    "quillo: KDE Plasma, Xfce, LXQt, LXDE, MATE, Cinnamon and Budgie have one, and so do"
-                   " panels such as tint2 or polybar; on GNOME, install the \"AppIndicator and"
-                   " KStatusNotifierItem Support\" extension.\n",
+                   " panels such as tint2 or polybar and sway's bars, waybar (with its tray module) and"
+                   " swaybar; on GNOME, install the \"AppIndicator and KStatusNotifierItem Support\""
+                   " extension.\n",
                    stderr);
         // The box names the step that failed: making the icon visible.
         throw platform::Error(
@@ -181,9 +182,13 @@ void MainWindow::createMenus()
     m_showAction = m_trayMenu->addAction(QStringLiteral("Show"), this, &MainWindow::restoreFromTray);
     m_showAction->setObjectName(QStringLiteral("showAction"));
     m_trayMenu->addSeparator()->setObjectName(QStringLiteral("traySeparator"));
-    // The text after the tab is only shown: the menu never dispatches Alt+F4 itself.
-    m_trayExitAction = m_trayMenu->addAction(QStringLiteral("Exit\tAlt+F4"), this, &MainWindow::quitWithoutSaving);
+    m_trayExitAction = m_trayMenu->addAction(QStringLiteral("Exit"), this, &MainWindow::quitWithoutSaving);
     m_trayExitAction->setObjectName(QStringLiteral("trayExitAction"));
+    // Alt+F4 is only shown: beside the text in our menu, and as the item's shortcut where
+    // a panel draws the menu itself over D-Bus. It is never dispatched: Qt matches an
+    // action's key only in the windows it is added to, and this one is in the menu alone.
+    m_trayExitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    m_trayExitAction->setShortcutVisibleInContextMenu(true);
     m_trayIcon->setContextMenu(m_trayMenu);
 
     m_helpMenu = new QMenu(this);

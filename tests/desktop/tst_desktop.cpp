@@ -678,8 +678,11 @@ private slots:
         bare.key("Return");
         QVERIFY(quillo.waitForFinished(5000));
         const QString said = QString::fromLocal8Bit(quillo.readAllStandardError());
-        QVERIFY2(said.contains("no notification area (system tray) was found") && said.contains("tint2"),
-                 qPrintable(said));
+        QVERIFY2(said.contains("no notification area (system tray) was found"), qPrintable(said));
+        // What provides one: on X, the wlroots compositors, GNOME.
+        for (const char *provider : {"tint2", "waybar", "swaybar", "AppIndicator"})
+            QVERIFY2(said.contains(QLatin1String(provider)),
+                     qPrintable(QString("no word of %1: %2").arg(provider, said)));
     }
 
     // Two copies started in one folder (as two starts from the menu do): the first closes

@@ -34,6 +34,23 @@ struct MenuEntry {
     {
         return properties.value("type").toString() == "separator" ? "-" : properties.value("label").toString();
     }
+    // The "shortcut" property (aas): each key of the sequence as its modifiers and key names.
+    QList<QStringList> shortcut() const
+    {
+        QList<QStringList> keys;
+        const QVariant value = properties.value("shortcut");
+        if (!value.isValid())
+            return keys;
+        const auto arg = qvariant_cast<QDBusArgument>(value);
+        arg.beginArray();
+        while (!arg.atEnd()) {
+            QStringList key;
+            arg >> key;
+            keys << key;
+        }
+        arg.endArray();
+        return keys;
+    }
 };
 
 const QDBusArgument &operator>>(const QDBusArgument &arg, MenuEntry &entry)
@@ -154,7 +171,7 @@ class TrayTest : public desktop::TestCase {
             const QString path =
                 qvariant_cast<QDBusObjectPath>(dbusProperty(item, "/StatusNotifierItem", itemInterface, "Menu")).path();
             for (const MenuEntry &entry : menu())
-                if (entry.label().section('\t', 0, 0) == label)
+                if (entry.label() == label)
                     return call(item, path, "com.canonical.dbusmenu", "Event",
                                 {entry.id, QString("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
             return "no entry " + label;
@@ -406,10 +423,15 @@ private slots:
                 .path();
         QVERIFY2(menuPath != "/NO_DBUSMENU" && !menuPath.isEmpty(), qPrintable(menuPath));
 
+        // The labels alone, Alt+F4 as Exit's shortcut (a panel draws it as the desktop does).
         QStringList labels;
-        for (const MenuEntry &entry : desk.menu())
-            labels << entry.label().section('\t', 0, 0);
+        QList<QList<QStringList>> shortcuts;
+        for (const MenuEntry &entry : desk.menu()) {
+            labels << entry.label();
+            shortcuts << entry.shortcut();
+        }
         QCOMPARE(labels, (QStringList{"Show", "-", "Exit"}));
+        QCOMPARE(shortcuts, (QList<QList<QStringList>>{{}, {}, {{"Alt", "F4"}}}));
 
         const auto first = iconPixmaps(desk.item);
         QList<QSize> sizes;

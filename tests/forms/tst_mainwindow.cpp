@@ -243,8 +243,11 @@ private slots:
         QStringList tray;
         for (QAction *a : child<QMenu>(f->mainWindow(), "trayMenu")->actions())
             tray << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(tray, (QStringList{"Show", "-", "Exit\tAlt+F4"}));
-        QVERIFY(child<QAction>(f->mainWindow(), "trayExitAction")->shortcut().isEmpty()); // shown, never dispatched
+        QCOMPARE(tray, (QStringList{"Show", "-", "Exit"}));
+        // The shortcut is shown beside "Exit" (and named to D-Bus panels); trayMenuNeverDispatchesAltF4.
+        QAction *exit = child<QAction>(f->mainWindow(), "trayExitAction");
+        QCOMPARE(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QVERIFY(exit->isShortcutVisibleInContextMenu());
         QStringList help;
         for (QAction *a : child<QMenu>(f->mainWindow(), "helpMenu")->actions())
             help << (a->isSeparator() ? "-" : a->text());
@@ -411,6 +414,36 @@ private slots:
         emit fakes::Tray::last->rightButtonReleased(QPoint(200, 150));
         QTRY_VERIFY(child<QMenu>(f->mainWindow(), "trayMenu")->isVisible());
         QCOMPARE(child<QMenu>(f->mainWindow(), "trayMenu")->pos(), QPoint(200, 150));
+        child<QMenu>(f->mainWindow(), "trayMenu")->hide();
+    }
+
+    // Alt+F4 beside the tray's "Exit" is only its label: pressed anywhere, it does not
+    // quit without saving.
+    void trayMenuNeverDispatchesAltF4_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("in the open tray menu") << "trayMenu";
+        QTest::newRow("in the message editor") << "messageEdit";
+        QTest::newRow("in the time picker") << "timePicker";
+    }
+    void trayMenuNeverDispatchesAltF4()
+    {
+        QFETCH(QString, where);
+        f->start();
+        QSignalSpy exits(child<QAction>(f->mainWindow(), "trayExitAction"), &QAction::triggered);
+        QVERIFY(Fixture::activate(f->mainWindow()));
+        QWidget *target = nullptr;
+        if (where == "trayMenu") {
+            emit fakes::Tray::last->rightButtonReleased(QPoint(200, 150));
+            target = child<QMenu>(f->mainWindow(), "trayMenu");
+            QTRY_VERIFY(target->isVisible());
+        } else {
+            target = child<QWidget>(f->mainWindow(), where);
+            target->setFocus();
+        }
+        QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
+        QCOMPARE(exits.count(), 0);
+        QVERIFY(!Fixture::app().isQuitting());
         child<QMenu>(f->mainWindow(), "trayMenu")->hide();
     }
 
