@@ -12,16 +12,20 @@ CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 # Every Debian package the build, the program and the tests need; `make` installs the
 # missing ones. The test `packages` checks these lists against what CMake asks for.
 #   build: compiler, CMake, Qt (Core, Gui, Widgets, DBus, Test; Svg renders the icons; Gui's
-#   private headers let the picker's test turn accessibility on), xcb
+#   private headers let the picker's test turn accessibility on), xcb, and a compiler cache
 BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev \
-  libgl-dev libxcb1-dev
+  libgl-dev libxcb1-dev ccache
+#   package: Debian's package tools and debhelper (debian/control's Build-Depends are the
+#   build packages above)
+PACKAGE_PACKAGES := debhelper dpkg-dev
 #   run: the X platform plugin, the opener of files and links and its file types, a font
 RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   test: a private X desktop (server, window manager, panels: tint2 and, for the D-Bus
 #   tray on a private session bus, Xfce's), a Wayland compositor and Qt's Wayland platform,
 #   and their tools, a Korean font for the ko_KR time picker tests (Qt reads locales from
 #   its own data: no system locales to generate), a dark colour scheme Qt reads (qt6ct),
-#   the fuzzer's compiler, the package (lintian) and desktop-entry checks, the Windows resource
+#   the fuzzer's compiler, the package's build and its checks (lintian), the desktop-entry
+#   and licence (reuse) checks, the Windows resource
 #   compiler, the time zone data the daylight-saving cases run through, Xlib for the
 #   benchmarks' map-event watcher, trayer (a notification area of its own at a screen edge),
 #   the tiling window managers: i3, and sway with XWayland and wtype for its keyboard, and
@@ -29,12 +33,24 @@ RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   and GNOME Shell with Debian's AppIndicator extension, and the screen reader Orca that reads
 #   the message window aloud (its speech off: what it says goes to its debug log)
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
-  clang libclang-rt-14-dev desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 dpkg-dev \
+  clang libclang-rt-14-dev desktop-file-utils appstream $(PACKAGE_PACKAGES) lintian reuse binutils-mingw-w64-x86-64 \
   dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev trayer i3-wm sway xwayland wtype \
   kwin-x11 plasma-desktop gnome-shell gnome-shell-extension-appindicator \
   orca
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+# The compiler cache lives outside the clone, beside the Windows build's Qt: in
+# /var/cache/quillo-ccache as root, ~/.cache/quillo-ccache otherwise (or CCACHE_DIR). Paths
+# under this folder are taken relative to it, so that another clone, a new Debian root or the
+# package's build of the same sources reuses what was compiled.
+ifeq ($(shell id -u),0)
+CCACHE_DIR ?= /var/cache/quillo-ccache
+else
+CCACHE_DIR ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/quillo-ccache
+endif
+CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_DIR CCACHE_BASEDIR
 
 .PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint format bench package windows test-windows deps-build deps-test clean
 
@@ -62,7 +78,7 @@ deps-test: deps-build
 	$(call ensure_packages,$(TEST_PACKAGES))
 
 print-packages:
-	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES)
+	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES) | sort -u
 
 # The builds are CMake's presets (CMakePresets.json), in the folders named here.
 configure: deps-build
@@ -99,7 +115,7 @@ test-valgrind: deps-test build
 # clang-tidy with .clang-tidy, cppcheck and include-what-you-use over the program's own
 # sources (the Windows ones too when the cross-built Qt is cached).
 lint: deps-test build
-	$(call ensure_packages,clang-tidy clang-format cppcheck iwyu ninja-build)
+	$(call ensure_packages,clang-tidy clang-format cppcheck iwyu ninja-build reuse)
 	tools/lint.sh $(BUILD_DIR)
 
 # The house style (.clang-format) applied to every C++ file of ours; `make lint` checks it.
@@ -112,10 +128,11 @@ format:
 test-fresh:
 	tools/test-fresh.sh
 
-# A Debian package of the program in $(BUILD_DIR).
-package: build
-	$(call ensure_packages,dpkg-dev)
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian package, built the Debian way (dpkg-buildpackage with debian/) from a clean
+# copy of the tree, in $(BUILD_DIR)/package (tools/package.sh).
+package: deps-build
+	$(call ensure_packages,$(PACKAGE_PACKAGES))
+	tools/package.sh $(BUILD_DIR)/package
 
 # Benchmarks: figures, never pass or fail. A Release build of its own; micro-benchmarks
 # of the tick, a firing and the message file, then Quillo side by side with a minimal Qt

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# clang-format's style check, clang-tidy (configured in .clang-tidy), cppcheck and
-# include-what-you-use over the program's own sources; the Windows sources too when the
-# cross-built Qt is in its cache.
+# The licence of every file (reuse), then clang-format's style check, clang-tidy (configured
+# in .clang-tidy), cppcheck and include-what-you-use over the program's own sources; the
+# Windows sources too when the cross-built Qt is in its cache.
 # Usage: tools/lint.sh BUILD_DIR   (a configured build with compile_commands.json)
 #   IWYU_VERBOSE=1  also show what include-what-you-use would add, and its full lists
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
+# Every file says its copyright and licence (REUSE: an SPDX line, or .reuse/dep5).
+echo "reuse lint"
+reuse lint --quiet || { reuse lint | sed -n '/^# MISSING/,/^# SUMMARY/p'; exit 1; }
 # The house style (.clang-format; `make format` applies it).
 echo "clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the README's test command, `make test`, on a new machine: a minimal Debian 12 root
 # with only `make` and `git` added, holding a clean clone of the current commit. Proves that
-# the project installs everything it needs itself.
+# the project installs everything it needs itself; then installs the Debian package that
+# the run built there, uses it as a user would and removes it.
 #
 # The root runs in a private mount namespace (its /proc, /sys, /dev and a private /tmp are
 # never seen outside it) and is deleted afterwards. The bare root (debootstrap plus make and
@@ -63,15 +64,30 @@ git clone -q --no-hardlinks "$src" "$root/src"
 git -C "$root/src" checkout -q --detach "$commit"
 echo "test-fresh: make test at $(git -C "$root/src" log -1 --format='%h %s')"
 
-# Only what a new machine's shell would have: no variables of ours leak in but CI.
+# The compiler cache is this machine's (make exports CCACHE_DIR), lent to the root where its
+# own Makefile looks for it: a cache hands back only what the root's own compiler would make
+# of the same sources and headers, and compiles whatever differs. CCACHE_DISABLE=1 leaves
+# it out.
+ccache_dir=${CCACHE_DIR:-}
+if [ -n "$ccache_dir" ] && [ -z "${CCACHE_DISABLE:-}" ]; then
+  mkdir -p "$ccache_dir" "$root/var/cache/quillo-ccache"
+else
+  ccache_dir=
+fi
+
+# Only what a new machine's shell would have: no variables of ours leak in but CI's. After
+# the README's test command, the package that it built is installed there, used from the
+# desktop menu's command, removed and purged (tests/package/install.sh).
 unshare --mount --propagation private bash -euo pipefail -c '
-  root=$1
+  root=$1 ccache_dir=$2
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+  [ -z "$ccache_dir" ] || mount --bind "$ccache_dir" "$root/var/cache/quillo-ccache"
   exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb ${CI:+CI=$CI} \
+    ${CCACHE_NOHASHDIR:+CCACHE_NOHASHDIR=$CCACHE_NOHASHDIR} \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c "cd /src && make test"
-' test-fresh "$root"
+    bash -euo pipefail -c "cd /src && make test && tests/package/install.sh build/package/quillo_*.deb build/tests/tst_installed"
+' test-fresh "$root" "$ccache_dir"
 echo "test-fresh: passed"

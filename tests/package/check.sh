@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package and checks what it installs, its metadata, the desktop entry
-# and AppStream data, what lintian says of it, and that the Windows resource script compiles.
+# Builds the Debian package the Debian way and checks what it installs, its metadata, its
+# hardening and debugging symbols, the desktop entry and AppStream data, what lintian says
+# of it at its most thorough, and that the Windows resource script compiles.
 # Usage: check.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 src=$1
@@ -20,12 +21,15 @@ grep -q "<id>$id</id>" "$build/$id.metainfo.xml" || fail "AppStream id is not $i
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$build/$id.metainfo.xml" || fail "AppStream launchable"
 grep -q "QStringLiteral(\"$id\")" "$src/platform/application.h" || fail "the program's desktop id is not $id"
 
-( cd "$build" && cpack -G DEB >/dev/null )
-deb=$(realpath "$(ls -t "$build"/quillo_*_*.deb | head -n 1)")
+# Built the Debian way, from a clean copy of the tree (tools/package.sh, as `make package`).
+deb=$("$src/tools/package.sh" "$build/package")
+out=$(dirname "$deb")
 [ "$(dpkg-deb -f "$deb" Package)" = quillo ] || fail "package name"
-# One version, the project's, in the package, the AppStream data and the Windows resources.
+# One version, the project's, in debian/changelog, the package, the AppStream data and the
+# Windows resources.
 version=$(sed -n 's/^project(quillo VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
+[ "$(dpkg-parsechangelog -l "$src/debian/changelog" -SVersion)" = "$version" ] || fail "debian/changelog's version is not $version"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 grep -q "<release version=\"$version\"" "$build/$id.metainfo.xml" || fail "AppStream release version"
 grep -q "FILEVERSION ${version//./,}\$" "$build/generated/quillo.rc" || fail "Windows file version"
@@ -34,6 +38,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins xdg-utils; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# A session with nothing but Wayland needs Qt's Wayland platform.
+grep -qw qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks qt6-wayland"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -41,7 +47,8 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/quillo usr/libexec/quillo/quillo-launch usr/share/applications/$id.desktop \
          usr/share/metainfo/$id.metainfo.xml usr/share/quillo/help/index.html \
          usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
-         usr/share/icons/hicolor/256x256/apps/$id.png; do
+         usr/share/icons/hicolor/256x256/apps/$id.png usr/share/man/man1/quillo.1.gz \
+         usr/share/doc/quillo/copyright usr/share/doc/quillo/changelog.gz; do
   [ -e "$root/$f" ] || fail "missing /$f"
 done
 [ -x "$root/usr/bin/quillo" ] && [ -x "$root/usr/libexec/quillo/quillo-launch" ] || fail "not executable"
@@ -50,20 +57,65 @@ grep -q '"/usr/share/quillo/help"' "$root/usr/libexec/quillo/quillo-launch" || f
 grep -q '"/usr/bin/quillo"' "$root/usr/libexec/quillo/quillo-launch" || fail "launcher's program"
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
-file "$root/usr/share/icons/hicolor/48x48/apps/$id.png" | grep -q '48 x 48' || fail "48 px icon"
-# The changelog's latest entry is the version being packaged (both come from CMake).
+grep -q '48 x 48' <<<"$(file "$root/usr/share/icons/hicolor/48x48/apps/$id.png")" || fail "48 px icon"
+# The changelog's latest entry is the version being packaged.
 changelog=$(zcat "$root/usr/share/doc/quillo/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
 [ "$changelog" = "$(dpkg-deb -f "$deb" Version)" ] || fail "changelog's version $changelog"
+# The licence: the copyright file says GPL-3+, the AppStream data names it.
+grep -qx 'License: GPL-3+' "$root/usr/share/doc/quillo/copyright" || fail "copyright file's licence"
+# AppStream names the licence and the developer, and says what each release brought.
+python3 - "$root/usr/share/metainfo/$id.metainfo.xml" <<'PYTHON' || fail "AppStream data"
+import sys, xml.etree.ElementTree as tree
+component = tree.parse(sys.argv[1]).getroot()
+problems = []
+if component.findtext('project_license') != 'GPL-3.0-or-later':
+    problems.append('project_license is not GPL-3.0-or-later')
+if not (component.findtext('developer_name') or '').strip():
+    problems.append('no developer_name')
+releases = component.findall('releases/release')
+if not releases:
+    problems.append('no release')
+for release in releases:
+    description = release.find('description')
+    if description is None or not ''.join(description.itertext()).strip():
+        problems.append('release %s has no description' % release.get('version'))
+for problem in problems:
+    print('FAIL: AppStream:', problem)
+sys.exit(1 if problems else 0)
+PYTHON
 
-# Debian's own checks: copyright, changelog, manual page (run through man and groff),
-# permissions, stripping, metadata. Any error or warning fails; informational tags only show.
+# Debian's hardening, read off the program: position-independent, bound at load time, a
+# read-only relocation table, the stack protector, fortified calls, no compiler notes.
+program=$root/usr/bin/quillo
+grep -q 'FLAGS_1.*NOW.*PIE' <<<"$(readelf -dW "$program")" || fail "not PIE with immediate binding (-z now)"
+grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "no RELRO"
+imports=$(objdump -T "$program")
+grep -qw __stack_chk_fail <<<"$imports" || fail "no stack protector"
+grep -qE '__[a-z_]+(_chk|_2)$' <<<"$imports" || fail "no fortified function (-D_FORTIFY_SOURCE)"
+! grep -q '\.comment' <<<"$(readelf -SW "$program")" || fail "the program keeps a .comment section"
+# Its debugging symbols are in the -dbgsym package, under the program's build id.
+build_id=$(readelf -n "$program" | sed -n 's/^ *Build ID: //p')
+[ -n "$build_id" ] || fail "the program has no build id"
+dbgsym=$out/quillo-dbgsym_$(dpkg-deb -f "$deb" Version)_$(dpkg-deb -f "$deb" Architecture).deb
+[ -f "$dbgsym" ] || fail "no -dbgsym package"
+grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" <<<"$(dpkg-deb -c "$dbgsym")" \
+  || fail "the -dbgsym package has no symbols for build id $build_id"
+
+# Debian's own checks, every tag shown (errors, warnings, informational and pedantic ones)
+# on both packages and the .changes: any tag fails but one the package overrides, and every
+# override says why in the comment above it (lintian reports an override no longer needed).
 # CI runs as root, which lintian would warn about.
-lintian --allow-root --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
+overrides=$src/debian/quillo.lintian-overrides
+awk '/^[[:space:]]*$/ {reason = 0; next} /^#/ {reason = 1; next} !reason {print "no reason given for: " $0; bad = 1} {reason = 0} END {exit bad}' \
+  "$overrides" || fail "a lintian override without a reason"
+lintian --allow-root --pedantic --display-info --fail-on error,warning,info,pedantic \
+  "$out/quillo_$(dpkg-deb -f "$deb" Version)_$(dpkg-deb -f "$deb" Architecture).changes" \
+  || fail "lintian shows tags that are not overridden"
 
 # Every dependency can be had on this system.
 apt-get -o DPkg::Lock::Timeout=600 install -s "$deb" >/dev/null || fail "dependencies do not resolve"
 
 # The Windows resource script, with the icon rendered by the build.
 x86_64-w64-mingw32-windres --preprocessor=cpp -I "$build/icons" "$build/generated/quillo.rc" -O coff -o "$root/quillo_res.o"
-x86_64-w64-mingw32-objdump -h "$root/quillo_res.o" | grep -q '\.rsrc' || fail "no resources compiled"
+grep -q '\.rsrc' <<<"$(x86_64-w64-mingw32-objdump -h "$root/quillo_res.o")" || fail "no resources compiled"
 echo "package checks passed: $deb"
