@@ -6,6 +6,9 @@
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests run side by side, as many as there are cores and at most four: the desktop tests
+# spend most of their time waiting for windows, each on an X server of its own.
+TEST_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$(( n < 4 ? n : 4 )))
 # In CI a new compiler warning fails the build.
 CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 
@@ -52,7 +55,7 @@ endif
 CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_DIR CCACHE_BASEDIR
 
-.PHONY: all configure build build-program print-packages run test test-fresh test-asan test-valgrind lint format bench package windows test-windows deps-build deps-test clean
+.PHONY: all configure build build-program print-ccache-dir print-packages run test test-fresh test-asan test-valgrind lint format bench package windows test-windows deps-build deps-test clean
 
 all: build
 
@@ -77,6 +80,10 @@ deps-build:
 deps-test: deps-build
 	$(call ensure_packages,$(TEST_PACKAGES))
 
+# Where the compiler cache is (CI prints what it found there).
+print-ccache-dir:
+	@echo $(CCACHE_DIR)
+
 print-packages:
 	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES) | sort -u
 
@@ -96,13 +103,13 @@ run: build-program
 	./$(BUILD_DIR)/quillo
 
 test: deps-test build
-	ctest --preset default --test-dir $(BUILD_DIR)
+	ctest --preset default --test-dir $(BUILD_DIR) -j $(TEST_JOBS)
 
 # The logic and window tests built with the address and undefined-behaviour sanitizers.
 test-asan: deps-test
 	cmake --preset asan -B $(ASAN_DIR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ctest --preset asan --test-dir $(ASAN_DIR)
+	ctest --preset asan --test-dir $(ASAN_DIR) -j $(TEST_JOBS)
 
 # The real program under valgrind on the desktop: started, hidden and shown, closed with
 # F4 and with the tray's Exit, with no memory errors and no definite leaks.

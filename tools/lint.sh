@@ -18,7 +18,8 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # The platform layer as the Linux build compiles it: its own system's folder, not Windows'.
 sources=(core/*.cpp platform/*.cpp platform/unix/*.cpp platform/x11/*.cpp widgets/*.cpp forms/*.cpp app/main.cpp app/icons.cpp)
 echo "clang-tidy: ${#sources[@]} files"
-clang-tidy -p "$build" --quiet "${sources[@]}"
+# A file to a process, as many at once as there are cores: each file is checked on its own.
+printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build" --quiet
 echo "cppcheck"
 cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --inline-suppr \
   --std=c++20 --library=qt --suppress=missingIncludeSystem \
