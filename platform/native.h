@@ -110,5 +110,8 @@ bool trayClickActivates();
 void watchTrayMenuRequests();
 // Where the host last asked for the menu, in device pixels, if it said; forgotten once read.
 std::optional<QPoint> takeTrayMenuRequest();
+// Whether a notification area is there for the icon now: on X, a panel holding the tray's
+// selection; on X and Wayland, a StatusNotifierItem host registered with the watcher.
+bool notificationAreaPresent();
 
 } // namespace quillo::platform::native

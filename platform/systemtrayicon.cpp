@@ -3,16 +3,20 @@
 
 #include "systemtrayicon.h"
 
+#include "application.h"
 #include "error.h"
 #include "native.h"
 #include "qtinternals.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
+#include <cstdio>
 #include <optional>
 
 namespace quillo::platform {
@@ -35,38 +39,75 @@ QPoint fromDevicePixels(QPoint point)
 SystemTrayIcon::SystemTrayIcon(QObject *parent) : TrayIcon(parent)
 {
     native::watchTrayMenuRequests();
-    connect(&m_icon, &QSystemTrayIcon::activated, this, &SystemTrayIcon::onActivated);
     qApp->installEventFilter(this);
 }
 
+SystemTrayIcon::~SystemTrayIcon() = default;
+
 void SystemTrayIcon::setIcon(const QIcon &icon)
 {
-    m_icon.setIcon(icon);
+    m_picture = icon;
+    if (m_icon)
+        m_icon->setIcon(icon);
 }
 
 void SystemTrayIcon::show()
 {
+    if (!m_icon) {
+        // Qt chooses its road to the notification area once, as the icon is made: it is
+        // made when there is one to find.
+        const bool found = waitForNotificationArea();
+        if (!found && Application::instance()->isQuitting())
+            return;
+        m_icon = std::make_unique<QSystemTrayIcon>(m_picture);
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this, &SystemTrayIcon::onActivated);
+        if (m_menu && native::trayTakesMenu())
+            m_icon->setContextMenu(m_menu);
+    }
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         throw Error(QStringLiteral("Cannot Create System Shell Notification Icon"));
-    m_icon.show();
+    m_icon->show();
+}
+
+bool SystemTrayIcon::waitForNotificationArea()
+{
+    if (native::notificationAreaPresent())
+        return true;
+    // At login a session may start the program a moment before the panel that holds the
+    // notification area (Windows' shell starts the programs of a login once it has its
+    // own). Meanwhile the program's other events go on, an end request among them, but
+    // nothing reaches its windows: there are none yet but the taskbar entry.
+    std::fprintf(stderr, "quillo: waiting up to %d seconds for a notification area (system tray)\n",
+                 notificationAreaWaitMs / 1000);
+    QElapsedTimer waited;
+    waited.start();
+    while (!native::notificationAreaPresent()) {
+        if (waited.elapsed() >= notificationAreaWaitMs || Application::instance()->isQuitting())
+            return false;
+        QEventLoop pause;
+        QTimer::singleShot(200, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
 }
 
 void SystemTrayIcon::hide()
 {
-    m_icon.hide();
+    if (m_icon)
+        m_icon->hide();
 }
 
 bool SystemTrayIcon::isVisible() const
 {
-    return m_icon.isVisible();
+    return m_icon && m_icon->isVisible();
 }
 
 void SystemTrayIcon::setContextMenu(QMenu *menu)
 {
     // The menu's items trigger its own actions, wherever the host shows it.
     m_menu = menu;
-    if (native::trayTakesMenu())
-        m_icon.setContextMenu(menu);
+    if (m_icon && native::trayTakesMenu())
+        m_icon->setContextMenu(menu);
 }
 
 QRect SystemTrayIcon::iconGeometry() const
@@ -74,7 +115,7 @@ QRect SystemTrayIcon::iconGeometry() const
     // The XEmbed icon is a window of our own inside the panel; other hosts may say.
     if (m_iconWindow)
         return {m_iconWindow->mapToGlobal(QPoint(0, 0)), m_iconWindow->size()};
-    return m_icon.geometry();
+    return m_icon ? m_icon->geometry() : QRect();
 }
 
 bool SystemTrayIcon::isSecondRightClick(const QMouseEvent *mouse) const

@@ -5,8 +5,11 @@
 #include "trayicon.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QPointer>
 #include <QSystemTrayIcon>
+
+#include <memory>
 
 class QMouseEvent;
 class QWidget;
@@ -24,7 +27,11 @@ namespace quillo::platform {
 class SystemTrayIcon final : public TrayIcon {
     Q_OBJECT
 public:
+    // How long the first show() waits for a notification area where there is none yet.
+    static constexpr int notificationAreaWaitMs = 10000;
+
     explicit SystemTrayIcon(QObject *parent = nullptr);
+    ~SystemTrayIcon() override;
 
     void setIcon(const QIcon &icon) override;
     void show() override;
@@ -37,10 +44,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether a notification area came, waiting for one as long as the program does not
+    // end: false after notificationAreaWaitMs without one, or once the program is ending.
+    static bool waitForNotificationArea();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     bool isSecondRightClick(const QMouseEvent *mouse) const;
 
-    QSystemTrayIcon m_icon;
+    std::unique_ptr<QSystemTrayIcon> m_icon; // made by the first show()
+    QIcon m_picture;
     QPointer<QWidget> m_iconWindow; // XEmbed only
     QPointer<QMenu> m_menu;
     QElapsedTimer m_sinceRightRelease;

@@ -28,4 +28,11 @@ std::optional<QPoint> takeTrayMenuRequest()
     return std::nullopt;
 }
 
+// The shell starts the programs of a login once its taskbar, notification area included, is
+// there.
+bool notificationAreaPresent()
+{
+    return true;
+}
+
 } // namespace quillo::platform::native

@@ -4,10 +4,20 @@
 // The notification area on X: an XEmbed icon, or a StatusNotifierItem over D-Bus.
 #include "native.h"
 #include "qtinternals.h"
+#include "xconnection.h"
 
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QList>
+#include <QString>
 #include <QVariant>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <optional>
 #include <utility>
@@ -60,6 +70,52 @@ void watchTrayMenuRequests()
 std::optional<QPoint> takeTrayMenuRequest()
 {
     return std::exchange(requestedMenuPoint, std::nullopt);
+}
+
+namespace {
+
+// A panel's XEmbed notification area holds the selection _NET_SYSTEM_TRAY_S<screen>.
+bool xembedTrayPresent()
+{
+    xcb_connection_t *x = x11::connection();
+    if (!x)
+        return false;
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) != 0)
+        std::free(host);
+    const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
+    const xcb_atom_t atom = x11::internAtom(x, selection.constData());
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, atom), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
+}
+
+// What Qt asks before it takes the StatusNotifierItem road: the watcher on the session bus
+// says a host has registered with it.
+bool statusNotifierHostPresent()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcher))
+        return false;
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+           && qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
+}
+
+} // namespace
+
+bool notificationAreaPresent()
+{
+    return xembedTrayPresent() || statusNotifierHostPresent();
 }
 
 } // namespace quillo::platform::native

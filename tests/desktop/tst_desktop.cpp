@@ -665,24 +665,41 @@ private slots:
         quillo.start(qEnvironmentVariable("QUILLO_BINARY"));
         QVERIFY(quillo.waitForStarted(5000));
         QString box;
-        QVERIFY2(waitFor(
-                     [&] {
-                         for (const QString &id : bare.visibleWindowsOf(quillo.processId()))
-                             if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
-                                 box = id;
-                         return !box.isEmpty();
-                     },
-                     10000),
-                 "no box");
+        const auto boxShown = [&] {
+            for (const QString &id : bare.visibleWindowsOf(quillo.processId()))
+                if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
+                    box = id;
+            return !box.isEmpty();
+        };
+        // First it waits for one, as at a login where the panel comes a moment later.
+        QVERIFY2(!waitFor(boxShown, 5000), "the box came at once: the program did not wait for a notification area");
+        QVERIFY2(waitFor(boxShown, 20000), "no box");
         bare.activate(box);
         bare.key("Return");
         QVERIFY(quillo.waitForFinished(5000));
         const QString said = QString::fromLocal8Bit(quillo.readAllStandardError());
+        QVERIFY2(said.contains("waiting up to 10 seconds for a notification area"), qPrintable(said));
         QVERIFY2(said.contains("no notification area (system tray) was found"), qPrintable(said));
         // What provides one: on X, the wlroots compositors, GNOME.
         for (const char *provider : {"tint2", "waybar", "swaybar", "AppIndicator"})
             QVERIFY2(said.contains(QLatin1String(provider)),
                      qPrintable(QString("no word of %1: %2").arg(provider, said)));
+    }
+
+    // At a login the session may start the program a moment before the panel: the program
+    // waits for the notification area, then comes as always, its icon in the panel.
+    void aNotificationAreaThatComesLaterIsUsed()
+    {
+        Openbox bare(false);
+        QVERIFY(bare.isValid());
+        QTemporaryDir folder;
+        Program quillo(bare, " New message", true, [&](QProcessEnvironment &env) {
+            env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath("no-bus"));
+        });
+        QVERIFY2(quillo.mainWindow(2000).isEmpty(), "the main window came without a notification area");
+        bare.start("tint2", {});
+        QVERIFY2(!quillo.mainWindow(15000).isEmpty(), "the main window did not come once the panel was there");
+        QVERIFY2(!quillo.dockedTrayIcon().isEmpty(), "the icon did not dock in the panel that came later");
     }
 
     // Two copies started in one folder (as two starts from the menu do): the first closes

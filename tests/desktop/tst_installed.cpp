@@ -101,7 +101,8 @@ private slots:
         QStringList said;
         QVERIFY2(waitFor([&] {
                      QFile opened(home + "/opened");
-                     said = opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()).split('\n') : QStringList();
+                     said = opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()).split('\n')
+                                                             : QStringList();
                      return said.size() > 2;
                  }),
                  "F1 opened nothing");

@@ -127,14 +127,21 @@ class TrayTest : public desktop::TestCase {
         std::unique_ptr<Program> quillo;
         QString item;
 
-        explicit WatcherDesktop(const QByteArray &message = " New message")
+        // `watcherFirst`: false when the program starts before the watcher, as at a login
+        // where the panel comes a moment after the program.
+        explicit WatcherDesktop(const QByteArray &message = " New message", bool watcherFirst = true)
         {
+            if (!watcherFirst) {
+                quillo = std::make_unique<Program>(display, message);
+                QTest::qWait(2000); // the program looks for a notification area meanwhile
+            }
             watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             watcher.start(qEnvironmentVariable("QUILLO_SNWATCHER"), {});
             watcher.waitForReadyRead(5000);
             if (!watcher.readAllStandardOutput().startsWith("ready"))
                 return;
-            quillo = std::make_unique<Program>(display, message);
+            if (watcherFirst)
+                quillo = std::make_unique<Program>(display, message);
             waitFor(
                 [&] {
                     const QStringList items = dbusProperty(watcherService, "/StatusNotifierWatcher", watcherService,
@@ -441,6 +448,16 @@ private slots:
             QVERIFY2(sizes.contains(QSize(wanted, wanted)), qPrintable(QString("no %1 px picture").arg(wanted)));
         // The hourglass turns: another frame a second later.
         QVERIFY(waitFor([&] { return iconPixmaps(desk.item) != first; }, 2500));
+    }
+
+    // At a login the panel may come a moment after the program: the program waits for it
+    // and registers with its watcher once it is there.
+    void aWatcherThatComesLaterIsUsed()
+    {
+        WatcherDesktop desk(" New message", false);
+        QVERIFY2(desk.quillo, "the test watcher did not start");
+        QVERIFY2(!desk.item.isEmpty(), "the program did not register with the watcher that came after it");
+        QVERIFY2(!desk.quillo->mainWindow().isEmpty(), "the main window did not come");
     }
 
     // The host's activation restores a hidden program, as a double-click does on XEmbed;
