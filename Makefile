@@ -18,9 +18,9 @@ CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 #   private headers let the picker's test turn accessibility on), xcb, and a compiler cache
 BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev \
   libgl-dev libxcb1-dev ccache
-#   package: Debian's package tools and debhelper (debian/control's Build-Depends are the
-#   build packages above)
-PACKAGE_PACKAGES := debhelper dpkg-dev
+#   package: Debian's package tools, debhelper and what dpkg-buildpackage takes for granted
+#   (build-essential); debian/control's Build-Depends are the build packages above
+PACKAGE_PACKAGES := build-essential debhelper dpkg-dev
 #   run: the X platform plugin, the opener of files and links and its file types, a font
 RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   test: a private X desktop (server, window manager, panels: tint2 and, for the D-Bus

@@ -304,6 +304,20 @@ void Display::start(const QString &program, const QStringList &args,
     m_processes.push_back(std::move(p));
 }
 
+QString Display::startFailureBox(qint64 pid, int timeoutMs) const
+{
+    QString box;
+    waitFor(
+        [&] {
+            for (const QString &id : visibleWindowsOf(pid))
+                if (windowName(id) == QLatin1String("Quillo") && geometry(id).width() > 1)
+                    box = id;
+            return !box.isEmpty();
+        },
+        timeoutMs);
+    return box;
+}
+
 bool Display::waitForNotificationArea(int ms) const
 {
     return waitFor([&] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; }, ms);

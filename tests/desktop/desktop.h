@@ -86,6 +86,10 @@ public:
     // The smallest rectangle of `area` holding every pixel within `tolerance` of the
     // colour red, green, blue in each channel; empty when there is none.
     QRect areaOfColour(const QRect &area, int red, int green, int blue, int tolerance = 0) const;
+    // The box of the process's failed start once it shows, waiting up to `timeoutMs` (the
+    // start first waits 10 seconds for a notification area): its window named "Quillo" that
+    // is not the taskbar entry of the same name, a single pixel. Empty when none came.
+    QString startFailureBox(qint64 pid, int timeoutMs = 20000) const;
     // What a taskbar lists for a process: its managed windows not marked to be skipped.
     QStringList taskbarEntriesOf(qint64 pid) const;
     QString property(const QString &id, const QString &name) const

@@ -276,15 +276,8 @@ private slots:
         desktop::Openbox bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
-        QString box;
-        QVERIFY(waitFor(
-            [&] {
-                for (const QString &id : bare.visibleWindowsOf(quillo.pid()))
-                    if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
-                        box = id;
-                return !box.isEmpty();
-            },
-            8000));
+        const QString box = bare.startFailureBox(quillo.pid());
+        QVERIFY2(!box.isEmpty(), "no box");
         QVERIFY(waitFor([&] { return bare.taskbarEntriesOf(quillo.pid()) == QStringList{"Quillo"}; }));
         QVERIFY(bare.property(box, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
         bare.activate(box);

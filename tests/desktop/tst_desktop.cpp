@@ -664,16 +664,11 @@ private slots:
         quillo.setWorkingDirectory(folder.path());
         quillo.start(qEnvironmentVariable("QUILLO_BINARY"));
         QVERIFY(quillo.waitForStarted(5000));
-        QString box;
-        const auto boxShown = [&] {
-            for (const QString &id : bare.visibleWindowsOf(quillo.processId()))
-                if (bare.windowName(id) == "Quillo" && bare.geometry(id).width() > 1)
-                    box = id;
-            return !box.isEmpty();
-        };
         // First it waits for one, as at a login where the panel comes a moment later.
-        QVERIFY2(!waitFor(boxShown, 5000), "the box came at once: the program did not wait for a notification area");
-        QVERIFY2(waitFor(boxShown, 20000), "no box");
+        QVERIFY2(bare.startFailureBox(quillo.processId(), 5000).isEmpty(),
+                 "the box came at once: the program did not wait for a notification area");
+        const QString box = bare.startFailureBox(quillo.processId());
+        QVERIFY2(!box.isEmpty(), "no box");
         bare.activate(box);
         bare.key("Return");
         QVERIFY(quillo.waitForFinished(5000));
@@ -822,8 +817,8 @@ private slots:
         Openbox bare(false);
         QVERIFY(bare.isValid());
         Program quillo(bare, " New message");
-        const QString box = quillo.windowNamed("Quillo", 8000);
-        QVERIFY(!box.isEmpty());
+        const QString box = bare.startFailureBox(quillo.pid());
+        QVERIFY2(!box.isEmpty(), "no box");
         QVERIFY(quillo.mainWindow(500).isEmpty());
         bare.activate(box);
         bare.key("Return");

@@ -364,24 +364,17 @@ private slots:
         QCOMPARE(quillo.process().exitCode(), 0);
     }
 
-    // GNOME without the extension has no notification area: the program says so in a box in
-    // the middle of the screen and ends.
+    // GNOME without the extension has no notification area: after its wait for one, the
+    // program says so in a box in the middle of the screen and ends.
     void gnomeWithoutNotificationArea()
     {
         desktop::Gnome display(false);
         QVERIFY2(display.isValid(), "GNOME Shell did not start");
         const PictureOnFailure picture{display};
         Program quillo(display, " A message");
-        QString box;
-        QVERIFY2(waitFor(
-                     [&] {
-                         for (const QString &id : display.visibleWindowsOf(quillo.pid()))
-                             if (display.windowName(id) == "Quillo" && display.geometry(id).width() > 1)
-                                 box = id;
-                         return !box.isEmpty();
-                     },
-                     15000),
-                 "no box");
+        // After the wait for a notification area, which would come here at once if any did.
+        const QString box = display.startFailureBox(quillo.pid(), 25000);
+        QVERIFY2(!box.isEmpty(), "no box");
         const QString offCentre = offCentreBox(display, box);
         QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre));
         display.activate(box);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every Debian package that provides a Qt module or pkg-config module the build asks for
-# is in the Makefile's package lists, so a new machine's `make` installs it.
+# Every Debian package that provides a Qt module or pkg-config module the build asks for,
+# and every one the Debian package's build needs, is in the Makefile's package lists, so a
+# new machine's `make` installs it.
 # Usage: deps.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 src=$1
@@ -39,5 +40,17 @@ modules=$(grep -rhoz --include=CMakeLists.txt 'pkg_check_modules([^)]*)' "$src" 
   | tr -d ')' | sort -u)
 for m in $modules; do
   check "pkg-config $m" "$(pkg-config --variable=pcfiledir "$m")/$m.pc"
+done
+# The Debian package's build: what debian/control asks for, and what dpkg-buildpackage takes
+# for granted (build-essential).
+build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/p' "$src/debian/control" | sed '1s/^Build-Depends://; /^[^ ]/d' \
+  | tr ',' '\n' | sed 's/[[:space:]]*(.*//; s/^[[:space:]]*//; /^$/d; s/^debhelper-compat$/debhelper/')
+[ -n "$build_depends" ] || { echo "FAIL: no Build-Depends read from debian/control"; exit 1; }
+for p in $build_depends build-essential; do
+  if [[ "$listed" == *" $p "* ]]; then
+    echo "ok: package build needs $p"
+  else
+    echo "FAIL: the package build needs $p, which the Makefile does not install"; failed=1
+  fi
 done
 exit $failed
