@@ -6,9 +6,11 @@
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Tests run side by side, as many as there are cores and at most four: the desktop tests
-# spend most of their time waiting for windows, each on an X server of its own.
-TEST_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$(( n < 4 ? n : 4 )))
+# Tests run side by side, one for every two cores and at most four: the desktop tests spend
+# most of their time waiting for windows, each on an X server of its own, but each X server,
+# window manager and program of theirs wants some of a core. With two cores they run one
+# after the other, as before.
+TEST_JOBS ?= $(shell n=$$(( $$(nproc 2>/dev/null || echo 2) / 2 )); echo $$(( n < 1 ? 1 : n > 4 ? 4 : n )))
 # In CI a new compiler warning fails the build.
 CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 
