@@ -87,7 +87,7 @@ print-ccache-dir:
 	@echo $(CCACHE_DIR)
 
 print-packages:
-	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES) | sort -u
+	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 # The builds are CMake's presets (CMakePresets.json), in the folders named here.
 configure: deps-build

@@ -31,6 +31,7 @@ version=$(sed -n 's/^project(quillo VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeList
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
 [ "$(dpkg-parsechangelog -l "$src/debian/changelog" -SVersion)" = "$version" ] || fail "debian/changelog's version is not $version"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+arch=$(dpkg-deb -f "$deb" Architecture)
 grep -q "<release version=\"$version\"" "$build/$id.metainfo.xml" || fail "AppStream release version"
 grep -q "FILEVERSION ${version//./,}\$" "$build/generated/quillo.rc" || fail "Windows file version"
 grep -q "\"FileVersion\", \"$version\"" "$build/generated/quillo.rc" || fail "Windows file version text"
@@ -60,7 +61,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 grep -q '48 x 48' <<<"$(file "$root/usr/share/icons/hicolor/48x48/apps/$id.png")" || fail "48 px icon"
 # The changelog's latest entry is the version being packaged.
 changelog=$(zcat "$root/usr/share/doc/quillo/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
-[ "$changelog" = "$(dpkg-deb -f "$deb" Version)" ] || fail "changelog's version $changelog"
+[ "$changelog" = "$version" ] || fail "changelog's version $changelog"
 # The licence: the copyright file says GPL-3+, the AppStream data names it.
 grep -qx 'License: GPL-3+' "$root/usr/share/doc/quillo/copyright" || fail "copyright file's licence"
 # AppStream names the licence and the developer, and says what each release brought.
@@ -96,7 +97,7 @@ grep -qE '__[a-z_]+(_chk|_2)$' <<<"$imports" || fail "no fortified function (-D_
 # Its debugging symbols are in the -dbgsym package, under the program's build id.
 build_id=$(readelf -n "$program" | sed -n 's/^ *Build ID: //p')
 [ -n "$build_id" ] || fail "the program has no build id"
-dbgsym=$out/quillo-dbgsym_$(dpkg-deb -f "$deb" Version)_$(dpkg-deb -f "$deb" Architecture).deb
+dbgsym=$out/quillo-dbgsym_${version}_$arch.deb
 [ -f "$dbgsym" ] || fail "no -dbgsym package"
 grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" <<<"$(dpkg-deb -c "$dbgsym")" \
   || fail "the -dbgsym package has no symbols for build id $build_id"
@@ -109,7 +110,7 @@ overrides=$src/debian/quillo.lintian-overrides
 awk '/^[[:space:]]*$/ {reason = 0; next} /^#/ {reason = 1; next} !reason {print "no reason given for: " $0; bad = 1} {reason = 0} END {exit bad}' \
   "$overrides" || fail "a lintian override without a reason"
 lintian --allow-root --pedantic --display-info --fail-on error,warning,info,pedantic \
-  "$out/quillo_$(dpkg-deb -f "$deb" Version)_$(dpkg-deb -f "$deb" Architecture).changes" \
+  "$out/quillo_${version}_$arch.changes" \
   || fail "lintian shows tags that are not overridden"
 
 # Every dependency can be had on this system.
