@@ -182,13 +182,10 @@ void MainWindow::createMenus()
     m_showAction = m_trayMenu->addAction(QStringLiteral("Show"), this, &MainWindow::restoreFromTray);
     m_showAction->setObjectName(QStringLiteral("showAction"));
     m_trayMenu->addSeparator()->setObjectName(QStringLiteral("traySeparator"));
-    m_trayExitAction = m_trayMenu->addAction(QStringLiteral("Exit"), this, &MainWindow::quitWithoutSaving);
+    // The text after the tab is only shown: the menu never dispatches Alt+F4 itself. (A
+    // panel that draws the menu itself gets it as the item's shortcut.)
+    m_trayExitAction = m_trayMenu->addAction(QStringLiteral("Exit\tAlt+F4"), this, &MainWindow::quitWithoutSaving);
     m_trayExitAction->setObjectName(QStringLiteral("trayExitAction"));
-    // Alt+F4 is only shown: beside the text in our menu, and as the item's shortcut where
-    // a panel draws the menu itself over D-Bus. It is never dispatched: Qt matches an
-    // action's key only in the windows it is added to, and this one is in the menu alone.
-    m_trayExitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    m_trayExitAction->setShortcutVisibleInContextMenu(true);
     m_trayIcon->setContextMenu(m_trayMenu);
 
     m_helpMenu = new QMenu(this);

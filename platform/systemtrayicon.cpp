@@ -8,9 +8,11 @@
 #include "native.h"
 #include "qtinternals.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -62,7 +64,7 @@ void SystemTrayIcon::show()
         m_icon = std::make_unique<QSystemTrayIcon>(m_picture);
         connect(m_icon.get(), &QSystemTrayIcon::activated, this, &SystemTrayIcon::onActivated);
         if (m_menu && native::trayTakesMenu())
-            m_icon->setContextMenu(m_menu);
+            m_icon->setContextMenu(menuForHost());
     }
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         throw Error(QStringLiteral("Cannot Create System Shell Notification Icon"));
@@ -106,8 +108,31 @@ void SystemTrayIcon::setContextMenu(QMenu *menu)
 {
     // The menu's items trigger its own actions, wherever the host shows it.
     m_menu = menu;
+    // The host's copy of an earlier menu goes once the icon has the new one.
+    const std::unique_ptr<QMenu> earlier = std::move(m_hostMenu);
     if (m_icon && native::trayTakesMenu())
-        m_icon->setContextMenu(menu);
+        m_icon->setContextMenu(menuForHost());
+}
+
+QMenu *SystemTrayIcon::menuForHost()
+{
+    // Over D-Bus a label is shown as it is: "Exit\tAlt+F4" would read so in the panel, while
+    // the menu format has a shortcut of its own. The copy's items trigger the menu's own
+    // actions; being in no window, their keys are never dispatched.
+    if (!m_hostMenu && m_menu) {
+        m_hostMenu = std::make_unique<QMenu>();
+        for (QAction *action : m_menu->actions()) {
+            if (action->isSeparator()) {
+                m_hostMenu->addSeparator();
+                continue;
+            }
+            QAction *item = m_hostMenu->addAction(action->text().section(QLatin1Char('\t'), 0, 0));
+            item->setShortcut(QKeySequence(action->text().section(QLatin1Char('\t'), 1), QKeySequence::PortableText));
+            item->setShortcutVisibleInContextMenu(true);
+            connect(item, &QAction::triggered, action, &QAction::trigger);
+        }
+    }
+    return m_hostMenu.get();
 }
 
 QRect SystemTrayIcon::iconGeometry() const

@@ -50,10 +50,15 @@ private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     bool isSecondRightClick(const QMouseEvent *mouse) const;
 
+    // The menu as a host that shows it itself reads it: each item's label without the key
+    // that our menu shows after a tab, that key as the item's shortcut.
+    QMenu *menuForHost();
+
+    QPointer<QMenu> m_menu;
+    std::unique_ptr<QMenu> m_hostMenu;       // made from m_menu for the host; outlives the icon
     std::unique_ptr<QSystemTrayIcon> m_icon; // made by the first show()
     QIcon m_picture;
     QPointer<QWidget> m_iconWindow; // XEmbed only
-    QPointer<QMenu> m_menu;
     QElapsedTimer m_sinceRightRelease;
     QElapsedTimer m_sinceDoubleClick;
 };

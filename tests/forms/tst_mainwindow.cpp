@@ -243,11 +243,8 @@ private slots:
         QStringList tray;
         for (QAction *a : child<QMenu>(f->mainWindow(), "trayMenu")->actions())
             tray << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(tray, (QStringList{"Show", "-", "Exit"}));
-        // The shortcut is shown beside "Exit" (and named to D-Bus panels); trayMenuNeverDispatchesAltF4.
-        QAction *exit = child<QAction>(f->mainWindow(), "trayExitAction");
-        QCOMPARE(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-        QVERIFY(exit->isShortcutVisibleInContextMenu());
+        QCOMPARE(tray, (QStringList{"Show", "-", "Exit\tAlt+F4"}));
+        QVERIFY(child<QAction>(f->mainWindow(), "trayExitAction")->shortcut().isEmpty()); // shown, never dispatched
         QStringList help;
         for (QAction *a : child<QMenu>(f->mainWindow(), "helpMenu")->actions())
             help << (a->isSeparator() ? "-" : a->text());
