@@ -6,9 +6,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <qt_windows.h>
 
 namespace quillo::fileio {
 
@@ -29,24 +31,34 @@ bool saveWhole(const QString &path, const QByteArray &bytes, QFileDevice::Permis
     return file.commit();
 }
 
+// A byte-range lock on a handle of the file's own: the system lets it go with the handle,
+// which it closes when the process ends in any way. Nothing here names the process, so a
+// new copy that got an ended one's id still finds the ended one's lock free.
 class FileLock final : public Lock {
 public:
-    explicit FileLock(std::unique_ptr<QLockFile> file) : m_file(std::move(file)) {}
+    explicit FileLock(HANDLE handle) : m_handle(handle) {}
+    ~FileLock() override { ::CloseHandle(m_handle); }
 
 private:
-    std::unique_ptr<QLockFile> m_file;
+    HANDLE m_handle;
 };
 
-std::unique_ptr<Lock> lockFile(const QString &path, int waitMs)
+std::unique_ptr<Lock> lockFile(const QString &path)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return nullptr;
-    auto file = std::make_unique<QLockFile>(path);
-    // A lock of a process that has ended is taken over at once.
-    file->setStaleLockTime(0);
-    if (!file->tryLock(waitMs))
+    // Shared for deletion too: the holder removes the name while it holds the lock.
+    const HANDLE handle = ::CreateFileW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
-    return std::make_unique<FileLock>(std::move(file));
+    OVERLAPPED whole = {};
+    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+        ::CloseHandle(handle);
+        return nullptr;
+    }
+    return std::make_unique<FileLock>(handle);
 }
 
 } // namespace
@@ -147,18 +159,20 @@ std::unique_ptr<Lock> lockForSaving(const QString &lockName, int waitMs, const s
 {
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (auto lock = lockFile(lockName, 0))
+        if (auto lock = lockFile(lockName))
             return lock;
         if (deadline.hasExpired())
             return nullptr;
         if (whileWaiting)
             whileWaiting();
+        else
+            QThread::msleep(10);
     }
 }
 
 std::unique_ptr<Lock> tryLockFile(const QString &path)
 {
-    return lockFile(path, 0);
+    return lockFile(path);
 }
 
 } // namespace quillo::fileio

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -83,7 +84,8 @@ TextEncoding encodingOfSaved(const QByteArray &bytes, TextEncoding intended)
 } // namespace
 
 MessageStore::MessageStore(QString name, TextEncoding systemEncoding)
-    : m_name(std::move(name)), m_encoding(systemEncoding), m_journalFolder(journalFolders().value(0))
+    : m_name(std::move(name)), m_encoding(systemEncoding), m_journalFolder(journalFolders().value(0)),
+      m_journalTail(newJournalTail())
 {
 }
 
@@ -92,7 +94,7 @@ MessageStore::~MessageStore() = default;
 QString MessageStore::journalName() const
 {
     return m_journalFolder.isEmpty() ? QString()
-                                     : stateFileIn(m_journalFolder, m_name, QStringLiteral("journal-"), journalTail());
+                                     : stateFileIn(m_journalFolder, m_name, QStringLiteral("journal-"), m_journalTail);
 }
 
 LoadedMessage MessageStore::load(const QString &placeholder)
@@ -191,7 +193,7 @@ void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource 
                      [](const Abandoned &a, const Abandoned &b) { return a.changed > b.changed; });
     std::vector<QByteArray> older;
     std::optional<MessageText> typed;
-    for (const Abandoned &journal : abandoned) {
+    for (Abandoned &journal : abandoned) {
         const ReadResult read = readOwnFile(journal.path);
         bool keep = false;
         if (read.status == ReadStatus::Read) {
@@ -206,7 +208,7 @@ void MessageStore::takeJournal(std::optional<MessageText> &shown, MessageSource 
                 typed = std::move(text);
                 // This copy carries the journal on until the text is saved or given up:
                 // its lock first, so that no other copy starting now takes it too.
-                m_journalLock = fileio::tryLockFile(lockNameOf(own));
+                m_journalLock = journal.path == own ? std::move(journal.lock) : fileio::tryLockFile(lockNameOf(own));
                 keep = journal.path != own && !QFile::rename(journal.path, own);
             }
         }
@@ -339,7 +341,7 @@ bool MessageStore::writeJournal(const QString &text)
         if (!writeOwnJournal(bytes))
             continue;
         if (beforeLock) { // what the folder that failed holds of it is out of date now
-            const QString old = stateFileIn(before, m_name, QStringLiteral("journal-"), journalTail());
+            const QString old = stateFileIn(before, m_name, QStringLiteral("journal-"), m_journalTail);
             QFile::remove(old);
             QFile::remove(lockNameOf(old));
         }
@@ -380,9 +382,14 @@ QStringList MessageStore::journalFolders()
     return folders;
 }
 
-QString MessageStore::journalTail()
+QString MessageStore::newJournalTail()
 {
-    return QStringLiteral("-%1.msg").arg(QCoreApplication::applicationPid());
+    // The id alone is not this copy's: a copy that ended may have had it (Windows gives an
+    // ended process's id again, Wine the same one after every restart of its server). The
+    // random part keeps an ended copy's journal from being taken for this one's own.
+    return QStringLiteral("-%1-%2.msg")
+        .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))
+        .arg(QCoreApplication::applicationPid());
 }
 
 void MessageStore::dropJournal()

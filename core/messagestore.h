@@ -96,7 +96,7 @@ private:
     void takeTypedText(MessageText typed, std::optional<MessageText> &shown, MessageSource &source);
     bool writeOwnJournal(const QByteArray &bytes);
     static QStringList journalFolders();
-    static QString journalTail();
+    static QString newJournalTail();
 
     QString m_name;
     TextEncoding m_encoding;
@@ -106,6 +106,7 @@ private:
     std::optional<QString> m_placeholder;        // shown in place of a file that could not be read
     std::unique_ptr<fileio::Lock> m_journalLock; // this copy is alive while it holds it
     QString m_journalFolder;                     // where this copy's journal is kept
+    QString m_journalTail;                       // how its name ends: this copy's own
     bool m_toldWhereJournalIs = false;
     bool m_toldJournalFailed = false;
     bool m_waitedInVain = false;

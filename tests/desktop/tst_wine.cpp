@@ -105,6 +105,16 @@ class WineTest : public desktop::TestCase {
         display->click(icon.center(), button, count);
     }
 
+    // The user's local application data in the prefix, where the program keeps its journal.
+    static QString localAppData()
+    {
+        const QString users = qEnvironmentVariable("WINEPREFIX") + "/drive_c/users/";
+        for (const QString &user : QDir(users).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (user != "Public")
+                return users + user + "/AppData/Local";
+        return {};
+    }
+
     // The program is the bundle's quillo.exe, not QUILLO_BINARY.
     void checkRequirements() override
     {
@@ -300,6 +310,58 @@ private slots:
         QVERIFY(quillo->finished(15000));
         QCOMPARE(quillo->process().exitCode(), 0);
         QCOMPARE(quillo->file("default.msg"), QByteArray("first\r\nsecond"));
+    }
+
+    // Text typed, a pause, the program killed: the next copy shows the text, even where Wine
+    // gave it the ended copy's process id (the first program after the Wine server starts
+    // gets the same one every time), and its F4 saves it.
+    void typedTextOutlivesAKilledCopy()
+    {
+        const QString recovery = localAppData() + "/quillo/recovery";
+        QDir(recovery).removeRecursively();
+        auto first = start("saved before");
+        const QString main = client("Current time: ", startMs);
+        QVERIFY(!main.isEmpty());
+        display->activate(main);
+        display->key("Tab");
+        display->key("ctrl+End");
+        display->run("xdotool", {"type", "--delay", "30", " and typed after"});
+        // The journal is written once typing has paused for two seconds; its name ends with
+        // the copy's Windows process id.
+        QString journal;
+        QVERIFY2(waitFor(
+                     [&] {
+                         const QStringList found = QDir(recovery).entryList({"journal-*.msg"}, QDir::Files);
+                         journal = found.value(0);
+                         return found.size() == 1;
+                     },
+                     10000),
+                 "no journal of the typed text");
+        const QString firstId = journal.section('-', -1).chopped(4);
+        // Killed as by taskkill /F: the Wine server and every process of its session.
+        QProcess::execute("wineserver", {"-k"});
+        QProcess::execute("wineserver", {"-w"});
+        QVERIFY(first->finished(15000));
+
+        const QString folder = first->dir();
+        auto next = std::make_unique<Program>(
+            *display, QByteArray(), false, nullptr, "sh",
+            QStringList{"-c", QString("cd '%1' && exec wine '%2/quillo.exe'").arg(folder, bundle)});
+        const QString again = client("Current time: ", startMs);
+        QVERIFY2(!again.isEmpty(), "the next copy did not start");
+        // The ended copy's journal is this copy's now, under a name with this copy's id.
+        QStringList names;
+        QVERIFY2(waitFor([&] {
+                     names = QDir(recovery).entryList({"journal-*.msg"}, QDir::Files);
+                     return names.size() == 1 && names.first() != journal;
+                 }),
+                 qPrintable("the next copy took the ended copy's journal for a running copy's: " + names.join(", ")));
+        QCOMPARE(names.first().section('-', -1).chopped(4), firstId); // the id came again
+        display->activate(again);
+        display->key("F4");
+        QVERIFY(next->finished(15000));
+        QCOMPARE(first->file("default.msg"), QByteArray("saved before and typed after"));
+        QVERIFY2(QDir(recovery).entryList({"journal-*"}, QDir::Files).isEmpty(), "F4 left a journal");
     }
 
     // The tray menu's Exit ends the program, hidden in the notification area, without saving
