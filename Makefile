@@ -61,18 +61,17 @@ export CCACHE_DIR CCACHE_BASEDIR
 
 all: build
 
-# Installs whatever of the listed packages is missing, with one apt-get call. apt-get waits
-# up to 10 minutes for the dpkg lock, which unattended upgrades hold on a new machine (the
-# lock of the package lists that `apt-get update` takes is not waited for: apt 2.6 has no
-# option for it).
+# Installs whatever of the listed packages is missing, with one apt-get call, which waits up
+# to 10 minutes for every lock of apt's and dpkg's that unattended upgrades or another
+# apt-get hold on a new machine (tools/apt-get.sh).
 define ensure_packages
 	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $$missing; \
+	  $(SUDO) $(CURDIR)/tools/apt-get.sh update -qq && \
+	  $(SUDO) $(CURDIR)/tools/apt-get.sh install -y -qq --no-install-recommends $$missing; \
 	fi
 endef
 

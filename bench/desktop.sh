@@ -57,7 +57,7 @@ stop() { kill "$1" 2>/dev/null; for _ in $(seq 200); do kill -0 "$1" 2>/dev/null
 # Installs a peer when Debian has it; says so when it does not.
 available_peers=()
 for peer in $peers; do
-  if command -v "$peer" >/dev/null 2>&1 || { apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$peer" >/dev/null 2>&1 && command -v "$peer" >/dev/null 2>&1; }; then
+  if command -v "$peer" >/dev/null 2>&1 || { "$here/../tools/apt-get.sh" install -y -qq --no-install-recommends "$peer" >/dev/null 2>&1 && command -v "$peer" >/dev/null 2>&1; }; then
     available_peers+=("$peer")
   else
     echo "note: $peer could not be installed here; left out" >&2

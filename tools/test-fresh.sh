@@ -30,7 +30,7 @@ bare=$cache/bookworm-minbase.tar
 if [ -f "$bare" ] && [ -z "$(find "$bare" -mtime +"$keep_days")" ]; then
   echo "test-fresh: bare Debian 12 root from $bare"
 else
-  command -v debootstrap >/dev/null || env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq debootstrap
+  command -v debootstrap >/dev/null || "$(dirname "$0")/apt-get.sh" install -y -qq debootstrap
   echo "test-fresh: making a bare Debian 12 root from $mirror"
   mkdir -p "$cache"
   tmp=$(mktemp -d /var/tmp/quillo-bare.XXXXXX)

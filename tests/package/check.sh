@@ -114,7 +114,7 @@ lintian --allow-root --pedantic --display-info --fail-on error,warning,info,peda
   || fail "lintian shows tags that are not overridden"
 
 # Every dependency can be had on this system.
-apt-get -o DPkg::Lock::Timeout=600 install -s "$deb" >/dev/null || fail "dependencies do not resolve"
+"$src/tools/apt-get.sh" install -s "$deb" >/dev/null || fail "dependencies do not resolve"
 
 # The Windows resource script, with the icon rendered by the build.
 x86_64-w64-mingw32-windres --preprocessor=cpp -I "$build/icons" "$build/generated/quillo.rc" -O coff -o "$root/quillo_res.o"

@@ -12,7 +12,8 @@ deb=$(realpath "$1")
 desktop_test=$(realpath "$2")
 fail() { echo "FAIL: $*"; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "install.sh installs a package: run it as root, on a machine of its own"
-apt_get() { env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@"; }
+apt_get_sh=$(realpath "$(dirname "$0")/../../tools/apt-get.sh")
+apt_get() { "$apt_get_sh" -y -qq "$@"; }
 status() { dpkg-query -W -f='${db:Status-Abbrev}' quillo 2>/dev/null || true; }
 
 work=$(mktemp -d)

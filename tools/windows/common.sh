@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the Windows scripts: messages, the cache folder and package installs.
+apt_get="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/apt-get.sh"
 say() { echo "windows: $*" >&2; }
 die() { echo "windows: $*" >&2; exit 1; }
 
@@ -13,8 +14,7 @@ else
 fi
 
 # Installs whichever of the named Debian packages is missing, with one apt-get call, which
-# waits up to 10 minutes for the dpkg lock (unattended upgrades hold it on a new machine; as
-# in the Makefile, update does not wait for the package lists' lock).
+# waits up to 10 minutes for every apt and dpkg lock (tools/apt-get.sh), as the Makefile's.
 ensure_packages() {
   local missing=() p
   for p in "$@"; do
@@ -22,6 +22,6 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   say "installing ${missing[*]}"
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  "${SUDO[@]}" "$apt_get" update -qq
+  "${SUDO[@]}" "$apt_get" install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -68,8 +68,8 @@ apt_private=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::Sourc
   -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
   -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
 say "fetching the qt6-base $version sources"
-apt-get -o DPkg::Lock::Timeout=600 "${apt_private[@]}" update -qq
-(cd "$work/src" && apt-get -o DPkg::Lock::Timeout=600 "${apt_private[@]}" source -qq "qt6-base=$version")
+"$apt_get" "${apt_private[@]}" update -qq
+(cd "$work/src" && "$apt_get" "${apt_private[@]}" source -qq "qt6-base=$version")
 srcdir="$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n1)"
 [ -d "$srcdir" ] || die "the qt6-base sources did not unpack"
 
