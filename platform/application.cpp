@@ -95,6 +95,8 @@ Application::Application(int &, char **argv) : QApplication(programArgc, program
     });
     connect(m_ownerWindow, &OwnerWindow::activated, this, &Application::bringToFront);
     setDefaultBoxOwner(m_ownerWindow);
+    // The reminder's window is made active as it comes, from the notification area.
+    qtinternals::activateWindowsFromTheBackground();
     m_caretRest = new CaretRest(this);
     connect(this, &QGuiApplication::focusWindowChanged, this, &Application::onFocusWindowChanged);
     installAccessibility();
@@ -242,6 +244,8 @@ void Application::bringBack(bool quietly)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         const QuietShowing quiet(window, quietly);
         window->show();
+        if (quietly)
+            native::declineActivationForAMoment(window);
     }
     m_hidden.clear();
     emit restored();

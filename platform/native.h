@@ -59,8 +59,15 @@ void keepAbove(QWidget *window, bool above);
 // Asks for a mapped window to go below all others of its layer.
 void lower(QWidget *window);
 // Whether the system may minimise the program's windows without telling it, so that a window
-// the program counts as shown may be out of sight.
+// the program counts as shown may be out of sight, or brings a window forward only as it
+// maps it (Wine): either way, a window that is not active comes forward by showing it anew.
 bool minimizesUnseen();
+// For a moment after it was shown without activation (two seconds), while another window of
+// the program's is active, the window turns down the system's offers to make it active: Wine
+// offers one to every window the X window manager focuses as it maps, and one taken would
+// leave the window active in place of the one the program activates. Nothing on X itself,
+// where the window manager gets no user time for such a window.
+void declineActivationForAMoment(QWidget *window);
 // Sends the requests queued for the window system now rather than when the event loop next
 // runs: a window shown before more start-up work is mapped while that work goes on.
 void flush();

@@ -59,6 +59,15 @@ void rereadSystemLocale()
     const QSystemLocale reread;
 }
 
+void activateWindowsFromTheBackground()
+{
+#ifdef Q_OS_WIN
+    using QNativeInterface::Private::QWindowsApplication;
+    if (auto *windows = qGuiApp->nativeInterface<QWindowsApplication>())
+        windows->setWindowActivationBehavior(QWindowsApplication::AlwaysActivateWindow);
+#endif
+}
+
 void setAccessibilityActive(bool active)
 {
     if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())

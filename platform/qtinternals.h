@@ -34,6 +34,12 @@ void setShowsWithoutActivating(QWindow *window, bool quietly);
 // Windows.
 void rereadSystemLocale();
 
+// Has Qt make a window active when the program asks, even while another program is in the
+// foreground (the windows integration's AlwaysActivateWindow, private): Windows otherwise
+// lets a program that was hidden only flash its taskbar button. Windows only. tst_wine
+// theReminderIsActiveAtEachFiring.
+void activateWindowsFromTheBackground();
+
 // Turns Qt's accessibility on or off, as a screen reader turns it on: Qt hands events to
 // update handlers only while it is on (the platform integration's accessibility, private).
 // tst_timepicker.

@@ -86,6 +86,11 @@ bool minimizesUnseen()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Nothing: the window manager is given no user time for a window shown without activation.
+void declineActivationForAMoment(QWidget *)
+{
+}
+
 void flush()
 {
     if (xcb_connection_t *connection = x11::connection())

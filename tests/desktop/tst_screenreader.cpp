@@ -153,6 +153,22 @@ public:
         return last;
     }
 
+    // The windows the program told the screen reader were made active since the moment, as
+    // "[role | name]", in order: each such word makes the reader announce a window anew.
+    QStringList windowsActivatedSince(QTime moment) const
+    {
+        static const QRegularExpression activated(
+            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - EVENT MANAGER: window:activate for (\[[^\]]*\]))"),
+            QRegularExpression::MultilineOption);
+        QStringList found;
+        for (auto it = activated.globalMatch(readLog()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (QTime::fromString(m.captured(1).left(12), "HH:mm:ss.zzz") >= moment)
+                found << m.captured(2);
+        }
+        return found;
+    }
+
     // A place in what was said, to ask later what came after it.
     qsizetype mark() const { return speech().size(); }
     QList<Speech> speechSince(qsizetype mark) const { return speech().mid(mark); }
@@ -299,6 +315,7 @@ private slots:
             QVERIFY2(QTime::currentTime().secsTo(at) >= 1,
                      qPrintable(round + "the screen reader was still busy at the firing"));
             const qsizetype mark = reader.mark();
+            const QTime firingFrom = QTime::currentTime();
             const QString messageWindow = quillo.windowNamed("Form2", 25000);
             const QTime mapped = QTime::currentTime();
             QVERIFY2(!messageWindow.isEmpty(), qPrintable(round + "the message window did not appear"));
@@ -321,6 +338,10 @@ private slots:
                 QVERIFY2(mapped.msecsTo(ok->at) >= 4000, qPrintable(round + "OK was said too early"));
             }
             qInfo("%s", qPrintable(round + "said " + reader.transcript(mark)));
+            // The message window was made active once, and no other window after it.
+            const QStringList activated = reader.windowsActivatedSince(firingFrom);
+            QVERIFY2(activated == QStringList{"[alert | Quillo reminder]"},
+                     qPrintable(round + "made active: " + activated.join(", ")));
             display->key("Return");
             QVERIFY2(waitFor([&] { return !quillo.shows(messageWindow); }),
                      qPrintable(round + "Return did not press OK"));

@@ -8,6 +8,7 @@
 #include "desktop.h"
 
 #include <QScopeGuard>
+#include <QThread>
 
 using desktop::Program;
 using desktop::waitFor;
@@ -293,6 +294,68 @@ private slots:
             QVERIFY2(!client("Current time: ", 5000).isEmpty(),
                      qPrintable(round + "the double-click did not bring it back"));
         }
+    }
+
+    // Another program's window is active as the reminder fires, three times: once the program
+    // was hidden with F2, once its main window stood behind, once hidden again. Each time the
+    // message window is made active, and nothing else of the program's after it: keys typed
+    // then never reach the main window's message, and Return, once OK is there, presses it.
+    void theReminderIsActiveAtEachFiring()
+    {
+        auto quillo = start("Water the plants");
+        QString main = client("Current time: ", startMs);
+        QVERIFY(!main.isEmpty());
+        QVERIFY(waitFor([&] { return !trayIcon().isEmpty(); }, 20000));
+        QProcess another;
+        another.setProcessEnvironment(display->environment());
+        another.start("xmessage", {"-title", "Another program", "-buttons", "", "-geometry", "300x40+20+20", "x"});
+        auto closeAnother = qScopeGuard([&] {
+            another.kill();
+            another.waitForFinished(3000);
+        });
+        QString other;
+        QVERIFY(waitFor([&] {
+            for (const QString &id : display->windowsByClass("xmessage"))
+                if (display->windowName(id) == "Another program" && display->stackingOrder().contains(id))
+                    other = id;
+            return !other.isEmpty();
+        }));
+        for (int firing = 1; firing <= 3; ++firing) {
+            const QString round = QString("firing %1: ").arg(firing);
+            const bool hidden = firing != 2;
+            display->activate(main);
+            display->key("Home");
+            setReminder(main, 6);
+            if (hidden) {
+                display->key("F2");
+                QVERIFY2(waitFor([&] { return clients("Current time: ").isEmpty(); }), qPrintable(round + "F2"));
+            }
+            display->click(display->geometry(other).topLeft() + QPoint(20, 20));
+            QVERIFY2(waitFor([&] { return desktop::ActiveWindowLog(*display).active() == other; }),
+                     qPrintable(round + "the other program's window did not become active"));
+            desktop::ActiveWindowLog log(*display);
+            const QString message = client("Form2", 20000);
+            QVERIFY2(!message.isEmpty(), qPrintable(round + "the message window did not appear"));
+            main = client("Current time: ", 5000);
+            QVERIFY2(!main.isEmpty(), qPrintable(round + "the main window did not come back"));
+            // Whatever was typed as the window came goes to it, not to the message.
+            QVERIFY2(waitFor([&] { return log.windows().contains(message); }, 5000),
+                     qPrintable(round + "the message window was not made active; made active: "
+                                + log.windows().join(", ") + "; the main window is " + main));
+            display->type("zz");
+            QThread::msleep(5500); // OK comes after five seconds, by the program's own timer
+            const QStringList active = log.windows();
+            QVERIFY2(active == QStringList{message},
+                     qPrintable(round + "made active: " + active.join(", ") + "; the message window is " + message
+                                + ", the main window " + main));
+            display->key("Return");
+            QVERIFY2(waitFor([&] { return !clients("Form2").contains(message); }, 5000),
+                     qPrintable(round + "Return did not press OK"));
+        }
+        display->activate(main);
+        display->key("F4");
+        QVERIFY(quillo->finished(15000));
+        QCOMPARE(quillo->file("default.msg"), QByteArray("Water the plants"));
     }
 
     // F4 saves the typed text with CR LF between lines and ends the program.
