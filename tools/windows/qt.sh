@@ -81,7 +81,11 @@ cp "$here/toolchain.cmake" "$prefix/mingw-toolchain.cmake"
 cmake -S "$srcdir" -B "$work/build" -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}"
-say "building Qt (about a quarter of an hour on two cores)"
+# About 40 minutes of processor time (2,480 s measured, 3 min 47 s on 15 idle cores), shared
+# among the cores; a machine busy with other work takes two or three times as long.
+cores="$(nproc)"
+say "building Qt: about 40 minutes of processor time, so at least $(((2480 + 60 * cores - 1) / (60 * cores))) minutes" \
+  "on these $cores cores and two or three times that while they are busy (ninja counts the steps)"
 cmake --build "$work/build" -j "$(nproc)"
 cmake --install "$work/build" >/dev/null
 touch "$prefix/.complete"
