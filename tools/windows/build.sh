@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Quillo for 64-bit Windows on Debian: the cross Qt (tools/windows/qt.sh, cached),
 # the icons from the Linux build, then quillo.exe and, with --tests, the core and window
-# tests; bundles the program with its DLLs and help page in build-windows/quillo and zips it.
+# tests; bundles the program with its DLLs and help page in build-windows/quillo, zips it and
+# makes its per-user setup program (tools/windows/installer.nsi, with Debian's makensis).
 #   BUILD_DIR  the Linux build whose rendered icons the Windows build takes (build)
 #   WINDOWS_DIR  the Windows build (build-windows)
 set -euo pipefail
@@ -16,7 +17,7 @@ host="$root/${BUILD_DIR:-build}"
 out="$root/${WINDOWS_DIR:-build-windows}"
 
 qt="$("$here/qt.sh")"
-ensure_packages zip ninja-build
+ensure_packages zip ninja-build nsis
 triplet=x86_64-w64-mingw32
 
 say "rendering the icons in the Linux build"
@@ -52,4 +53,38 @@ version="$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLis
 zipfile="$out/quillo-$version-windows-x64.zip"
 rm -f "$zipfile"
 (cd "$out" && zip -qr "$zipfile" quillo)
-say "bundle in $bundle, zipped as $zipfile"
+
+# The setup program installs the bundle as it is, file by file, and its uninstaller takes
+# away those files alone: the list of both, from the bundle, for the script to include.
+files="$out/installer-files.nsh"
+# A bundle path (./help/index.html) as the installed one ($INSTDIR\help\index.html).
+installed() { local p="${1#.}"; echo "\$INSTDIR${p//\//\\}"; }
+{
+  echo '!macro QUILLO_INSTALL_FILES'
+  (cd "$bundle" && find . -type f | LC_ALL=C sort) | while read -r f; do
+    # makensis reads $ and " in a quoted name as its own.
+    case "$f" in *'$'* | *'"'*) die "a bundle file makensis would misread: $f" ;; esac
+    echo "  SetOutPath \"$(installed "$(dirname "$f")")\""
+    echo "  File \"$bundle/${f#./}\""
+  done
+  echo '!macroend'
+  echo '!macro QUILLO_REMOVE_FILES'
+  (cd "$bundle" && find . -type f | LC_ALL=C sort) | while read -r f; do
+    echo "  Delete \"$(installed "$f")\""
+  done
+  # The folders deepest first, each only once it is empty.
+  (cd "$bundle" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | while read -r d; do
+    echo "  RMDir \"$(installed "$d")\""
+  done
+  echo '!macroend'
+} >"$files"
+# The version data takes four numbers.
+version4="$version"
+while [ "$(echo "$version4" | tr -cd . | wc -c)" -lt 3 ]; do version4="$version4.0"; done
+setup="$out/quillo-$version-windows-x64-setup.exe"
+icon=()
+[ -f "$host/icons/quillo.ico" ] && icon=(-DICON="$host/icons/quillo.ico")
+rm -f "$setup"
+makensis -V2 -NOCD -DVERSION="$version" -DVERSION4="$version4" -DBUNDLE="$bundle" -DFILES="$files" \
+  -DOUTFILE="$setup" "${icon[@]}" "$here/installer.nsi" >&2
+say "bundle in $bundle, zipped as $zipfile, setup program $setup"
