@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make test-windows: the core and window tests built for Windows and run under Wine on
 # Qt's offscreen platform, then the real quillo.exe of the bundle under Wine on a private
-# X desktop with openbox and tint2 (tst_wine, a Linux test program).
+# X desktop with openbox and tint2 (tst_wine, a Linux test program), and the setup program:
+# installed, Quillo started from its Start-menu entry, uninstalled (tst_winesetup).
 #   BUILD_DIR  the Linux build that holds tst_wine (build)
 #   WINDOWS_DIR  the Windows build (build-windows)
 set -euo pipefail
@@ -49,4 +50,11 @@ say "quillo.exe under Wine on a desktop"
 cmake --build "$host" --target tst_wine -j "$(nproc)" >/dev/null
 QUILLO_WINDOWS_BUNDLE="$out/quillo" QUILLO_WINDOWS_QT="$qt" "$host/tests/tst_wine" || status=1
 wineserver -k 2>/dev/null || true
+
+# In a new Wine prefix of its own, which it makes and takes away.
+say "the setup program under Wine: installed, started from the Start menu, uninstalled"
+cmake --build "$host" --target tst_winesetup -j "$(nproc)" >/dev/null
+version="$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+QUILLO_WINDOWS_BUNDLE="$out/quillo" QUILLO_WINDOWS_SETUP="$out/quillo-$version-windows-x64-setup.exe" \
+  "$host/tests/tst_winesetup" || status=1
 exit $status
