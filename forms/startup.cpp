@@ -8,6 +8,7 @@
 #include "messagewindow.h"
 
 #include "application.h"
+#include "fonts.h"
 #include "native.h"
 #include "xpmpictures.h"
 
@@ -19,6 +20,10 @@ Windows createWindows(platform::Application &app)
     app.setTitle(QStringLiteral("Quillo"));
     app.setWindowIcon(widgets::pixelIcon(QPixmap::fromImage(widgets::picture(u"quillo")),
                                          QPixmap::fromImage(widgets::picture(u"quillo@2x"))));
+
+    // Before the first box, which may come while the main window is made.
+    if (platform::native::boxesTakeTheWindowsFace())
+        widgets::useDialogFaceThroughout();
 
     // The taskbar entry is there from the start: a box that comes while the main window
     // is created (the message file's) stands under it too.

@@ -68,6 +68,11 @@ bool minimizesUnseen();
 // leave the window active in place of the one the program activates. Nothing on X itself,
 // where the window manager gets no user time for such a window.
 void declineActivationForAMoment(QWidget *window);
+// Whether Qt's own boxes, dialogs and menus are given the face of the program's windows.
+// Windows: the system's face (Segoe UI; Tahoma under Wine, where Qt may not find it and
+// falls back to a serif) is not the windows' one. Elsewhere they keep the desktop's face,
+// which is the windows' own sans where the desktop has no other.
+bool boxesTakeTheWindowsFace();
 // Sends the requests queued for the window system now rather than when the event loop next
 // runs: a window shown before more start-up work is mapped while that work goes on.
 void flush();

@@ -3,6 +3,7 @@
 
 #include "fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -34,6 +35,14 @@ QFont dialogFont()
     QFont font(family);
     font.setPixelSize(11);
     return font;
+}
+
+void useDialogFaceThroughout()
+{
+    QFont font = QApplication::font();
+    font.setFamily(dialogFont().family());
+    // Without a class this replaces the fonts the platform set for boxes and menus too.
+    QApplication::setFont(font);
 }
 
 QFont monospaceFont(const QString &preferredFamily, bool bold)

@@ -11,5 +11,7 @@ namespace quillo::widgets {
 // "Courier" or "Lucida Console" where installed, else the closest faces that are.
 QFont dialogFont();
 QFont monospaceFont(const QString &preferredFamily, bool bold = false);
+// Gives Qt's own boxes, dialogs and menus the dialog font's face, at their own sizes.
+void useDialogFaceThroughout();
 
 } // namespace quillo::widgets

@@ -94,6 +94,11 @@ void declineActivationForAMoment(QWidget *window)
         ActivationDecliner::instance().decline(reinterpret_cast<HWND>(window->winId()));
 }
 
+bool boxesTakeTheWindowsFace()
+{
+    return true;
+}
+
 // Nothing: Windows creates and shows windows at once, with no queue of requests.
 void flush()
 {

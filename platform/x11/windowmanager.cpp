@@ -91,6 +91,11 @@ void declineActivationForAMoment(QWidget *)
 {
 }
 
+bool boxesTakeTheWindowsFace()
+{
+    return false;
+}
+
 void flush()
 {
     if (xcb_connection_t *connection = x11::connection())

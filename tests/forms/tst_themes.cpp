@@ -2,12 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Light and dark desktops: system colours follow the palette, fixed ones stay, and every
-// text and picture stays readable against what it is drawn on.
+// text and picture stays readable against what it is drawn on. The faces the boxes and
+// menus take.
 #include "colours.h"
+#include "fonts.h"
 #include "formstest.h"
 #include "pictures.h"
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimeEdit>
@@ -111,14 +116,20 @@ class ThemesTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Fixture> f;
     QPalette original;
+    QFont originalFont;
 
 private slots:
-    void initTestCase() { original = QApplication::palette(); }
+    void initTestCase()
+    {
+        original = QApplication::palette();
+        originalFont = QApplication::font();
+    }
     void init() { f = std::make_unique<Fixture>(); }
     void cleanup()
     {
         f.reset();
         QApplication::setPalette(original);
+        QApplication::setFont(originalFont);
     }
 
     void readable_data()
@@ -134,6 +145,35 @@ private slots:
         f->start("x");
         checkReadable(*f);
         checkButtonPictures(*f);
+    }
+
+    // A system face unlike the windows' own, as Wine gives when Qt cannot find its Tahoma (a
+    // serif comes instead): on Windows Qt's boxes, menus and dialogs take the windows' face,
+    // from the first box of the start on; elsewhere they keep the desktop's.
+    void boxesAndMenusTakeTheWindowsFace()
+    {
+        QApplication::setFont(QFont("DejaVu Serif", 9));
+        QApplication::setFont(QFont("DejaVu Serif", 8), "QMenu");
+        f->start("x");
+        // The faces asked for: which face draws them is the font matcher's (offscreen, that
+        // may be the only one it has).
+        const QString windows = quillo::widgets::dialogFont().family();
+        QVERIFY(windows != "DejaVu Serif");
+#ifdef Q_OS_WIN
+        const QString expected = windows;
+#else
+        const QString expected = "DejaVu Serif";
+#endif
+        QMessageBox box;
+        QMenu menu;
+        QFileDialog dialog;
+        const QList<std::pair<const char *, QFont>> used{
+            {"a box", box.font()}, {"a menu", menu.font()}, {"the file dialog", dialog.font()}};
+        for (const auto &[what, font] : used)
+            QVERIFY2(font.family() == expected,
+                     qPrintable(QString("%1 asks for %2, not %3").arg(what, font.family(), expected)));
+        // Their sizes stay the system's.
+        QCOMPARE(box.font().pointSize(), 9);
     }
 
     // The desktop turns dark while the program runs.
