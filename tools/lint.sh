@@ -16,7 +16,12 @@ reuse lint --quiet || { reuse lint | sed -n '/^# MISSING/,/^# SUMMARY/p'; exit 1
 echo "clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # The platform layer as the Linux build compiles it: its own system's folder, not Windows'.
-sources=(core/*.cpp platform/*.cpp platform/unix/*.cpp platform/x11/*.cpp widgets/*.cpp forms/*.cpp app/main.cpp app/icons.cpp)
+# Windows' file operations are in core/ too: they include Windows' headers, and are checked
+# with the Windows build (below).
+sources=()
+for f in core/*.cpp platform/*.cpp platform/unix/*.cpp platform/x11/*.cpp widgets/*.cpp forms/*.cpp app/main.cpp app/icons.cpp; do
+  [ "$f" = core/fileio_windows.cpp ] || sources+=("$f")
+done
 echo "clang-tidy: ${#sources[@]} files"
 # A file to a process, as many at once as there are cores: each file is checked on its own.
 printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build" --quiet
@@ -133,12 +138,9 @@ iwyu_check() { # BUILD_DIR [CLANG_ARG...] -- SOURCE...
     return 1
   fi
 }
-# Windows' file operations are in core/ too: they are checked with the Windows build.
-linux_sources=()
-for f in "${sources[@]}"; do [ "$f" = core/fileio_windows.cpp ] || linux_sources+=("$f"); done
-echo "include-what-you-use: ${#linux_sources[@]} files"
+echo "include-what-you-use: ${#sources[@]} files"
 status=0
-iwyu_check "$build" -- "${linux_sources[@]}" || status=1
+iwyu_check "$build" -- "${sources[@]}" || status=1
 
 # The Windows sources, as the cross build compiles them: a configure against the cross-built
 # Qt gives their compile commands. That Qt takes an hour to build, so without it in its cache
