@@ -229,7 +229,10 @@ void Application::bringBack(bool quietly)
     // windows are not active may have them minimised out of sight, and no program may bring
     // its window forward by itself: the way back shows them anew, which the compositor maps
     // unminimised and in front.
-    if (!m_minimized && native::minimizesUnseen() && !programIsActive())
+    // So too where a window comes forward only as it is mapped (Wine), though never under a
+    // modal window: shown anew, the modal windows would stand in another order.
+    const bool showAnew = native::minimizesUnseen() || (native::bringsForwardOnlyAsItMaps() && !activeModalWidget());
+    if (!m_minimized && showAnew && !programIsActive())
         minimize();
     if (!m_minimized)
         return;

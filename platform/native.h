@@ -59,9 +59,11 @@ void keepAbove(QWidget *window, bool above);
 // Asks for a mapped window to go below all others of its layer.
 void lower(QWidget *window);
 // Whether the system may minimise the program's windows without telling it, so that a window
-// the program counts as shown may be out of sight, or brings a window forward only as it
-// maps it (Wine): either way, a window that is not active comes forward by showing it anew.
+// the program counts as shown may be out of sight.
 bool minimizesUnseen();
+// Whether the system makes a window active only as it maps it, not when the program asks
+// (Wine): a window that is not active comes forward by showing it anew.
+bool bringsForwardOnlyAsItMaps();
 // For a moment after it was shown without activation (two seconds), while another window of
 // the program's is active, the window turns down the system's offers to make it active: Wine
 // offers one to every window the X window manager focuses as it maps, and one taken would

@@ -30,10 +30,15 @@ void lower(QWidget *)
 {
 }
 
-// Windows tells a window when it is minimised, and brings a window forward when the program
-// asks. Wine's X driver (Wine 8) does neither: it hands the activation on only as the X
-// window manager focuses a window it maps, so a window is brought forward by showing it anew.
+// Windows tells a window when it is minimised.
 bool minimizesUnseen()
+{
+    return false;
+}
+
+// Windows brings a window forward when the program asks. Wine's X driver (Wine 8) does not:
+// it hands the activation on only as the X window manager focuses a window it maps.
+bool bringsForwardOnlyAsItMaps()
 {
     static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     return wine;

@@ -96,6 +96,12 @@ bool boxesTakeTheWindowsFace()
     return false;
 }
 
+// X window managers take _NET_ACTIVE_WINDOW, and Wayland compositors what they take.
+bool bringsForwardOnlyAsItMaps()
+{
+    return false;
+}
+
 void flush()
 {
     if (xcb_connection_t *connection = x11::connection())
