@@ -758,6 +758,24 @@ QString idOf(const QByteArray &line)
 }
 } // namespace
 
+AnotherProgram::AnotherProgram(const Display &display)
+{
+    m_process.setProcessEnvironment(display.environment());
+    m_process.start("xmessage", {"-title", "Another program", "-buttons", "", "-geometry", "300x40+20+20", "x"});
+    waitFor([&] {
+        for (const QString &id : display.windowsByClass("xmessage"))
+            if (display.windowName(id) == "Another program" && display.stackingOrder().contains(id))
+                m_window = id;
+        return !m_window.isEmpty();
+    });
+}
+
+AnotherProgram::~AnotherProgram()
+{
+    m_process.kill();
+    m_process.waitForFinished(3000);
+}
+
 ActiveWindowLog::ActiveWindowLog(const Display &display)
 {
     m_spy.setProcessEnvironment(display.environment());

@@ -260,6 +260,22 @@ private:
     QProcess m_process;
 };
 
+// Another program's window beside the program's: a small xmessage titled "Another program"
+// at the top left, which goes with this.
+class AnotherProgram {
+public:
+    explicit AnotherProgram(const Display &display);
+    ~AnotherProgram();
+    AnotherProgram(const AnotherProgram &) = delete;
+    AnotherProgram &operator=(const AnotherProgram &) = delete;
+    // Its window once the window manager stacks it; empty when it did not come.
+    QString window() const { return m_window; }
+
+private:
+    QProcess m_process;
+    QString m_window;
+};
+
 // The windows the window manager makes active from now on, in order, as window ids; a
 // window made active twice in a row counts once. While the keyboard moves from one window
 // to the next, a busy window manager may say for a moment that none is active: that

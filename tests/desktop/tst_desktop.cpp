@@ -5,6 +5,7 @@
 #include "desktop.h"
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,23 +299,12 @@ private slots:
         const QString tray = quillo.dockedTrayIcon();
         QVERIFY(!tray.isEmpty());
         setReminder(main, 4);
-        QProcess another;
-        auto closeAnother = qScopeGuard([&] {
-            another.kill();
-            another.waitForFinished(3000);
-        });
+        std::optional<desktop::AnotherProgram> another;
         if (hidden) {
             QVERIFY(quillo.hideWithF2(main, tray));
         } else {
-            another.setProcessEnvironment(display->environment());
-            another.start("xmessage", {"-title", "Another program", "-buttons", "", "-geometry", "300x40+20+20", "x"});
-            QString other;
-            QVERIFY(waitFor([&] {
-                for (const QString &id : display->windowsByClass("xmessage"))
-                    if (display->windowName(id) == "Another program" && display->stackingOrder().contains(id))
-                        other = id;
-                return !other.isEmpty();
-            }));
+            const QString other = another.emplace(*display).window();
+            QVERIFY2(!other.isEmpty(), "the other program's window did not come");
             display->click(display->geometry(other).topLeft() + QPoint(20, 20));
             QVERIFY(waitFor([&] { return ActiveWindowLog(*display).active() == other; }));
         }

@@ -306,20 +306,9 @@ private slots:
         QString main = client("Current time: ", startMs);
         QVERIFY(!main.isEmpty());
         QVERIFY(waitFor([&] { return !trayIcon().isEmpty(); }, 20000));
-        QProcess another;
-        another.setProcessEnvironment(display->environment());
-        another.start("xmessage", {"-title", "Another program", "-buttons", "", "-geometry", "300x40+20+20", "x"});
-        auto closeAnother = qScopeGuard([&] {
-            another.kill();
-            another.waitForFinished(3000);
-        });
-        QString other;
-        QVERIFY(waitFor([&] {
-            for (const QString &id : display->windowsByClass("xmessage"))
-                if (display->windowName(id) == "Another program" && display->stackingOrder().contains(id))
-                    other = id;
-            return !other.isEmpty();
-        }));
+        const desktop::AnotherProgram another(*display);
+        const QString other = another.window();
+        QVERIFY2(!other.isEmpty(), "the other program's window did not come");
         for (int firing = 1; firing <= 3; ++firing) {
             const QString round = QString("firing %1: ").arg(firing);
             const bool hidden = firing != 2;
