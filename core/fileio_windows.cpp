@@ -43,24 +43,6 @@ private:
     HANDLE m_handle;
 };
 
-std::unique_ptr<Lock> lockFile(const QString &path)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return nullptr;
-    // Shared for deletion too: the holder removes the name while it holds the lock.
-    const HANDLE handle = ::CreateFileW(
-        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return nullptr;
-    OVERLAPPED whole = {};
-    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
-        ::CloseHandle(handle);
-        return nullptr;
-    }
-    return std::make_unique<FileLock>(handle);
-}
-
 } // namespace
 
 Planted plantedByOthers(const QString &)
@@ -159,7 +141,7 @@ std::unique_ptr<Lock> lockForSaving(const QString &lockName, int waitMs, const s
 {
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (auto lock = lockFile(lockName))
+        if (auto lock = tryLockFile(lockName))
             return lock;
         if (deadline.hasExpired())
             return nullptr;
@@ -172,7 +154,20 @@ std::unique_ptr<Lock> lockForSaving(const QString &lockName, int waitMs, const s
 
 std::unique_ptr<Lock> tryLockFile(const QString &path)
 {
-    return lockFile(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return nullptr;
+    // Shared for deletion too: the holder removes the name while it holds the lock.
+    const HANDLE handle = ::CreateFileW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    OVERLAPPED whole = {};
+    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+        ::CloseHandle(handle);
+        return nullptr;
+    }
+    return std::make_unique<FileLock>(handle);
 }
 
 } // namespace quillo::fileio

@@ -70,11 +70,6 @@ bool bringsForwardOnlyAsItMaps();
 // leave the window active in place of the one the program activates. Nothing on X itself,
 // where the window manager gets no user time for such a window.
 void declineActivationForAMoment(QWidget *window);
-// Whether Qt's own boxes, dialogs and menus are given the face of the program's windows.
-// Windows: the system's face (Segoe UI; Tahoma under Wine, where Qt may not find it and
-// falls back to a serif) is not the windows' one. Elsewhere they keep the desktop's face,
-// which is the windows' own sans where the desktop has no other.
-bool boxesTakeTheWindowsFace();
 // Sends the requests queued for the window system now rather than when the event loop next
 // runs: a window shown before more start-up work is mapped while that work goes on.
 void flush();
@@ -102,11 +97,16 @@ bool marksKeyRepeats();
 // portable opening is left.
 bool launch(const QUrl &url, const std::function<void()> &done);
 
-// The regional settings
+// The regional settings and the system's faces
 
 // Calls `changed` after the system announced a change of the regional settings, once Qt's
 // system locale has read them again.
 void watchRegionalSettings(const std::function<void()> &changed);
+// Whether Qt's own boxes, dialogs and menus are given the face of the program's windows.
+// Windows: the system's face (Segoe UI; Tahoma under Wine, where Qt may not find it and
+// falls back to a serif) is not the windows' one. Elsewhere they keep the desktop's face,
+// which is the windows' own sans where the desktop has no other.
+bool boxesTakeTheWindowsFace();
 // The encoding the system writes its text files in: its 8-bit code page where the message
 // file knows it, UTF-8 elsewhere.
 TextEncoding systemTextEncoding();

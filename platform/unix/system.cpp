@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The session and the regional settings on Linux.
+// The session, the regional settings and the faces on Linux.
 #include "native.h"
 
 #include "desktoprules.h"
@@ -24,6 +24,12 @@ QByteArray preferredPlatform()
 // changes while it runs.
 void watchRegionalSettings(const std::function<void()> &)
 {
+}
+
+// The desktop's face, the windows' own sans where the desktop has no other.
+bool boxesTakeTheWindowsFace()
+{
+    return false;
 }
 
 void tuneAllocator()

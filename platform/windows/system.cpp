@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The session and the regional settings on Windows.
+// The session, the regional settings and the faces on Windows.
 #include "native.h"
 #include "qtinternals.h"
 
@@ -64,6 +64,13 @@ void watchRegionalSettings(const std::function<void()> &changed)
 }
 
 // The C runtime's heap needs nothing set.
+// The system's message face (Segoe UI; Tahoma under Wine, where Qt may not find it) is
+// not the windows' own.
+bool boxesTakeTheWindowsFace()
+{
+    return true;
+}
+
 void tuneAllocator()
 {
 }

@@ -61,7 +61,11 @@ public:
         return *decliner;
     }
 
-    void decline(HWND window) { m_declining.push_back({window, QDeadlineTimer(2000)}); }
+    void decline(HWND window)
+    {
+        expire();
+        m_declining.push_back({window, QDeadlineTimer(2000)});
+    }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *result) override
     {
@@ -70,7 +74,7 @@ public:
         const MSG *msg = static_cast<const MSG *>(message);
         if (msg->message != WM_MOUSEACTIVATE)
             return false;
-        std::erase_if(m_declining, [](const Declining &d) { return d.until.hasExpired(); });
+        expire();
         // Only in favour of another window of the program's that is active: a window that
         // no one took the activation from takes it.
         const HWND active = GetActiveWindow();
@@ -84,6 +88,13 @@ public:
     }
 
 private:
+    // The moments past go: a window that was offered nothing in its moment leaves the filter
+    // idle again.
+    void expire()
+    {
+        std::erase_if(m_declining, [](const Declining &d) { return d.until.hasExpired(); });
+    }
+
     struct Declining {
         HWND window;
         QDeadlineTimer until;
@@ -97,11 +108,6 @@ void declineActivationForAMoment(QWidget *window)
 {
     if (QGuiApplication::platformName() == QLatin1String("windows"))
         ActivationDecliner::instance().decline(reinterpret_cast<HWND>(window->winId()));
-}
-
-bool boxesTakeTheWindowsFace()
-{
-    return true;
 }
 
 // Nothing: Windows creates and shows windows at once, with no queue of requests.

@@ -91,11 +91,6 @@ void declineActivationForAMoment(QWidget *)
 {
 }
 
-bool boxesTakeTheWindowsFace()
-{
-    return false;
-}
-
 // X window managers take _NET_ACTIVE_WINDOW, and Wayland compositors what they take.
 bool bringsForwardOnlyAsItMaps()
 {
