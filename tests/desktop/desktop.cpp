@@ -758,6 +758,56 @@ QString idOf(const QByteArray &line)
 }
 } // namespace
 
+// ---- Wine
+
+namespace wine {
+
+std::pair<int, QByteArray> run(const QProcessEnvironment &env, const QString &program, const QStringList &args,
+                               int timeoutMs)
+{
+    auto runOne = [&](const QString &command, const QStringList &arguments, QByteArray *out) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(command, arguments);
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished(2000);
+            return -1;
+        }
+        if (out)
+            *out = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QByteArray out;
+    const int status = runOne(program, args, &out);
+    runOne("wineserver", {"-w"}, nullptr);
+    return {status, out};
+}
+
+QStringList windowsNamed(const Display &display, const QString &prefix)
+{
+    QStringList found;
+    for (const QString &id : display.clientList())
+        if (display.windowName(id).startsWith(prefix))
+            found << id;
+    return found;
+}
+
+QString windowNamed(const Display &display, const QString &prefix, int timeoutMs)
+{
+    QString found;
+    waitFor(
+        [&] {
+            found = windowsNamed(display, prefix).value(0);
+            return !found.isEmpty();
+        },
+        timeoutMs);
+    return found;
+}
+
+} // namespace wine
+
 AnotherProgram::AnotherProgram(const Display &display)
 {
     m_process.setProcessEnvironment(display.environment());

@@ -260,6 +260,20 @@ private:
     QProcess m_process;
 };
 
+// Wine, for the tests of the Windows build: it makes each Windows window an X window of its
+// own, in whichever of its processes, so the windows are told by their names.
+namespace wine {
+// Runs one of Wine's programs (wine, winepath, wineboot) in env and waits for the Wine session
+// it joined to end, desktop included: its exit code (-1 when it did not end in time, or
+// crashed) and what it wrote on standard output.
+std::pair<int, QByteArray> run(const QProcessEnvironment &env, const QString &program, const QStringList &args,
+                               int timeoutMs = 120000);
+// The windows the window manager lists whose names start so.
+QStringList windowsNamed(const Display &display, const QString &prefix);
+// The first of them once there is one; empty when none came in time.
+QString windowNamed(const Display &display, const QString &prefix, int timeoutMs = 10000);
+} // namespace wine
+
 // Another program's window beside the program's: a small xmessage titled "Another program"
 // at the top left, which goes with this.
 class AnotherProgram {

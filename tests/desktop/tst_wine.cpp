@@ -25,21 +25,7 @@ class WineTest : public desktop::TestCase {
     // next program joins, desktop included.
     int wine(const QStringList &args) const
     {
-        auto run = [this](const QString &program, const QStringList &arguments) {
-            QProcess p;
-            p.setProcessEnvironment(display->environment());
-            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.start(program, arguments);
-            if (!p.waitForFinished(60000)) {
-                p.kill();
-                p.waitForFinished(2000);
-                return -1;
-            }
-            return p.exitCode();
-        };
-        const int status = run("wine", args);
-        run("wineserver", {"-w"});
-        return status;
+        return desktop::wine::run(display->environment(), "wine", args, 60000).first;
     }
 
     // The user's time formats in the prefix's registry, as the Control Panel keeps them.
@@ -58,25 +44,10 @@ class WineTest : public desktop::TestCase {
 
     // The windows the window manager lists whose names start so, whichever process of Wine's
     // made them.
-    QStringList clients(const QString &prefix) const
-    {
-        QStringList found;
-        for (const QString &id : display->clientList())
-            if (display->windowName(id).startsWith(prefix))
-                found << id;
-        return found;
-    }
+    QStringList clients(const QString &prefix) const { return desktop::wine::windowsNamed(*display, prefix); }
     QString client(const QString &prefix, int timeoutMs = 10000) const
     {
-        QString found;
-        waitFor(
-            [&] {
-                const QStringList all = clients(prefix);
-                found = all.isEmpty() ? QString() : all.first();
-                return !found.isEmpty();
-            },
-            timeoutMs);
-        return found;
+        return desktop::wine::windowNamed(*display, prefix, timeoutMs);
     }
     // What the taskbar shows: the listed windows not asked to be left out of it.
     QStringList taskbarEntries() const

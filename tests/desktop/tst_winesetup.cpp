@@ -60,26 +60,9 @@ class WineSetupTest : public desktop::TestCase {
     // its exit code and standard output.
     std::pair<int, QByteArray> wine(const QString &program, const QStringList &args) const
     {
-        auto run = [this](const QString &command, const QStringList &arguments, QByteArray *out) {
-            QProcess p;
-            QProcessEnvironment env = display->environment();
-            wineEnvironment(env);
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::SeparateChannels);
-            p.start(command, arguments);
-            if (!p.waitForFinished(120000)) {
-                p.kill();
-                p.waitForFinished(2000);
-                return -1;
-            }
-            if (out)
-                *out = p.readAllStandardOutput();
-            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        };
-        QByteArray out;
-        const int status = run(program, args, &out);
-        run("wineserver", {"-w"}, nullptr);
-        return {status, out};
+        QProcessEnvironment env = display->environment();
+        wineEnvironment(env);
+        return desktop::wine::run(env, program, args);
     }
     // A folder variable of the prefix's user (LOCALAPPDATA, say) as a Linux path.
     QString userFolder(const QString &variable) const
@@ -125,18 +108,7 @@ class WineSetupTest : public desktop::TestCase {
     // made it.
     QString client(const QString &name, int timeoutMs = 10000) const
     {
-        QString found;
-        waitFor(
-            [&] {
-                for (const QString &id : display->clientList())
-                    if (display->windowName(id).startsWith(name)) {
-                        found = id;
-                        return true;
-                    }
-                return false;
-            },
-            timeoutMs);
-        return found;
+        return desktop::wine::windowNamed(*display, name, timeoutMs);
     }
 
     // Presses the key in the window until it has done its part, at most three times, as a

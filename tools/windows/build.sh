@@ -49,7 +49,7 @@ cmake -DBUNDLE="$bundle" -DSEARCH="$(IFS=';'; echo "${search[*]}")" -DOBJDUMP="$
   -P "$here/bundle.cmake"
 "$triplet-strip" --strip-unneeded "$bundle"/*.exe "$bundle"/*.dll "$bundle"/*/*.dll
 
-version="$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+version="$(quillo_version)"
 zipfile="$out/quillo-$version-windows-x64.zip"
 rm -f "$zipfile"
 (cd "$out" && zip -qr "$zipfile" quillo)

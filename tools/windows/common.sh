@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the Windows scripts: messages, the cache folder and package installs.
 apt_get="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/apt-get.sh"
+# Quillo's version, as CMakeLists.txt's project() gives it: the bundle's and setup program's.
+quillo_version() { sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt"; }
 say() { echo "windows: $*" >&2; }
 die() { echo "windows: $*" >&2; exit 1; }
 

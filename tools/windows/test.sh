@@ -54,7 +54,7 @@ wineserver -k 2>/dev/null || true
 # In a new Wine prefix of its own, which it makes and takes away.
 say "the setup program under Wine: installed, started from the Start menu, uninstalled"
 cmake --build "$host" --target tst_winesetup -j "$(nproc)" >/dev/null
-version="$(sed -n 's/^project(quillo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+version="$(quillo_version)"
 QUILLO_WINDOWS_BUNDLE="$out/quillo" QUILLO_WINDOWS_SETUP="$out/quillo-$version-windows-x64-setup.exe" \
   "$host/tests/tst_winesetup" || status=1
 exit $status
