@@ -15,7 +15,10 @@ TEST_JOBS ?= $(shell n=$$(( $$(nproc 2>/dev/null || echo 2) / 2 )); echo $$(( n 
 CMAKE_FLAGS ?= $(if $(CI),-DQUILLO_WERROR=ON,)
 
 # Every Debian package the build, the program and the tests need; `make` installs the
-# missing ones. The test `packages` checks these lists against what CMake asks for.
+# missing ones. The same names serve Debian 12 (bookworm) and Debian 13 (trixie): the test
+# `packages` checks these lists against what CMake asks for, and `package_names` that each
+# name is in both releases' package lists (so a versioned name such as clang's runtime is
+# taken by the name that follows the release's default compiler).
 #   build: compiler, CMake, Qt (Core, Gui, Widgets, DBus, Test; Svg renders the icons; Gui's
 #   private headers let the picker's test turn accessibility on), xcb, and a compiler cache
 BUILD_PACKAGES := cmake make g++ pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev \
@@ -38,10 +41,12 @@ RUN_PACKAGES := qt6-qpa-plugins xdg-utils shared-mime-info fonts-dejavu-core
 #   and GNOME Shell with Debian's AppIndicator extension, and the screen reader Orca that reads
 #   the message window aloud (its speech off: what it says goes to its debug log)
 TEST_PACKAGES := xvfb openbox tint2 xdotool x11-utils imagemagick fonts-nanum xauth file \
-  clang libclang-rt-14-dev desktop-file-utils appstream $(PACKAGE_PACKAGES) lintian reuse binutils-mingw-w64-x86-64 \
+  clang libclang-rt-dev desktop-file-utils appstream $(PACKAGE_PACKAGES) lintian reuse binutils-mingw-w64-x86-64 \
   dbus xfce4-panel weston qt6-wayland qt6ct tzdata libx11-dev trayer i3-wm sway xwayland wtype \
   kwin-x11 plasma-desktop gnome-shell gnome-shell-extension-appindicator \
   orca
+#   checks: the memory checker and the analysers of `make test-valgrind` and `make lint`
+CHECK_PACKAGES := valgrind clang-tidy clang-format cppcheck iwyu ninja-build reuse
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -86,7 +91,7 @@ print-ccache-dir:
 	@echo $(CCACHE_DIR)
 
 print-packages:
-	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES)
+	@printf '%s\n' $(BUILD_PACKAGES) $(RUN_PACKAGES) $(TEST_PACKAGES) $(CHECK_PACKAGES)
 
 # The builds are CMake's presets (CMakePresets.json), in the folders named here.
 configure: deps-build
@@ -115,7 +120,7 @@ test-asan: deps-test
 # The real program under valgrind on the desktop: started, hidden and shown, closed with
 # F4 and with the tray's Exit, with no memory errors and no definite leaks.
 test-valgrind: deps-test build
-	$(call ensure_packages,valgrind)
+	$(call ensure_packages,$(CHECK_PACKAGES))
 	QUILLO_VALGRIND=$(CURDIR)/tests/valgrind.supp QUILLO_BINARY=$(CURDIR)/$(BUILD_DIR)/quillo \
 	  $(BUILD_DIR)/tests/tst_desktop startsCentredWithOneTaskbarEntry hideIntoTheTrayAndBack \
 	  exitKeySavesAndEnds trayExitEndsWithoutSaving
@@ -123,7 +128,7 @@ test-valgrind: deps-test build
 # clang-tidy with .clang-tidy, cppcheck and include-what-you-use over the program's own
 # sources (the Windows ones too when the cross-built Qt is cached).
 lint: deps-test build
-	$(call ensure_packages,clang-tidy clang-format cppcheck iwyu ninja-build reuse)
+	$(call ensure_packages,$(CHECK_PACKAGES))
 	tools/lint.sh $(BUILD_DIR)
 
 # The house style (.clang-format) applied to every C++ file of ours; `make lint` checks it.
