@@ -64,15 +64,21 @@ changelog=$(zcat "$root/usr/share/doc/quillo/changelog.gz" | dpkg-parsechangelog
 [ "$changelog" = "$version" ] || fail "changelog's version $changelog"
 # The licence: the copyright file says GPL-3+, the AppStream data names it.
 grep -qx 'License: GPL-3+' "$root/usr/share/doc/quillo/copyright" || fail "copyright file's licence"
-# AppStream names the licence and the developer, and says what each release brought.
-python3 - "$root/usr/share/metainfo/$id.metainfo.xml" <<'PYTHON' || fail "AppStream data"
+# AppStream names the licence, the developer and the homepage, and says what each release
+# brought.
+homepage=$(sed -n 's/^Homepage: *//p' "$src/debian/control")
+python3 - "$root/usr/share/metainfo/$id.metainfo.xml" "$homepage" <<'PYTHON' || fail "AppStream data"
 import sys, xml.etree.ElementTree as tree
 component = tree.parse(sys.argv[1]).getroot()
 problems = []
 if component.findtext('project_license') != 'GPL-3.0-or-later':
     problems.append('project_license is not GPL-3.0-or-later')
-if not (component.findtext('developer_name') or '').strip():
-    problems.append('no developer_name')
+developer = component.find('developer')
+if developer is None or not developer.get('id') or not (developer.findtext('name') or '').strip():
+    problems.append('no developer with an id and a name')
+homepage = component.findtext("url[@type='homepage']") or ''
+if not homepage.startswith('https://') or homepage != sys.argv[2]:
+    problems.append("homepage %r, not the package's %r" % (homepage, sys.argv[2]))
 releases = component.findall('releases/release')
 if not releases:
     problems.append('no release')
