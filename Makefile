@@ -136,10 +136,12 @@ format:
 	$(call ensure_packages,clang-format)
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
-# `make test` on a new machine: a minimal Debian 12 root with only make and git, holding a
-# clean clone of the current commit (tools/test-fresh.sh; needs root).
+# `make test` on a new machine: a minimal Debian root with only make and git, holding a
+# clean clone of the current commit (tools/test-fresh.sh; needs root). Debian 12 unless
+# FRESH_RELEASE=trixie asks for Debian 13.
+FRESH_RELEASE ?= bookworm
 test-fresh:
-	tools/test-fresh.sh
+	tools/test-fresh.sh $(FRESH_RELEASE)
 
 # The Debian package, built the Debian way (dpkg-buildpackage with debian/) from a clean
 # copy of the tree, in $(BUILD_DIR)/package (tools/package.sh).

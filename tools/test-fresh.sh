@@ -1,68 +1,72 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the README's test command, `make test`, on a new machine: a minimal Debian 12 root
-# with only `make` and `git` added, holding a clean clone of the current commit. Proves that
-# the project installs everything it needs itself; then installs the Debian package that
-# the run built there, uses it as a user would and removes it.
+# Runs the README's test command, `make test`, on a new machine: a minimal Debian root of
+# the release asked (bookworm, Debian 12, unless told; or trixie, Debian 13) with only
+# `make` and `git` added, holding a clean clone of the current commit. Proves that the
+# project installs everything it needs itself on that release; then installs the Debian
+# package that the run built there, uses it as a user would and removes it.
+#   Usage: tools/test-fresh.sh [RELEASE]
 #
 # The root runs in a private mount namespace (its /proc, /sys, /dev and a private /tmp are
 # never seen outside it) and is deleted afterwards. The bare root (debootstrap plus make and
 # git, nothing of the project's) is kept as a tarball in QUILLO_FRESH_CACHE between runs.
 # Needs root (debootstrap, chroot, unshare).
 set -euo pipefail
-src=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+here=$(dirname "$0")
+src=$(git -C "$here/.." rev-parse --show-toplevel)
+release=${1:-bookworm}
+case $release in
+  bookworm) name="Debian 12" ;;
+  trixie) name="Debian 13" ;;
+  *) echo "test-fresh: no such release here: $release (bookworm or trixie)" >&2; exit 2 ;;
+esac
 cache=${QUILLO_FRESH_CACHE:-/var/cache/quillo-fresh}
 keep_days=${QUILLO_FRESH_KEEP_DAYS:-7}
 [ "$(id -u)" -eq 0 ] || { echo "test-fresh: needs root (debootstrap, chroot, unshare)" >&2; exit 2; }
 
-# The machine's own Debian mirror and its apt settings, as a new machine of this kind has them.
-sources=()
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] && grep -qE '^[^#]*(URIs:|deb ).*/debian/?( |$)' "$f" && sources+=("$f")
-done
-[ ${#sources[@]} -gt 0 ] || { echo "test-fresh: no Debian mirror configured in /etc/apt" >&2; exit 2; }
-mirror=$(sed -nE 's|^URIs:[[:space:]]*([^[:space:]]*/debian)/?$|\1|p; s|^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]*/debian)/?[[:space:]].*|\2|p' \
-  "${sources[@]}" | head -n 1)
-[ -n "$mirror" ] || { echo "test-fresh: cannot read the Debian mirror" >&2; exit 2; }
+# The machine's own Debian mirrors, named for the release asked.
+sources=$(mktemp -d)
+trap 'rm -rf "$sources"' EXIT
+mirror=$("$here/debian-sources.sh" "$release" "$sources")
 
-bare=$cache/bookworm-minbase.tar
+bare=$cache/$release-minbase.tar
 if [ -f "$bare" ] && [ -z "$(find "$bare" -mtime +"$keep_days")" ]; then
-  echo "test-fresh: bare Debian 12 root from $bare"
+  echo "test-fresh: bare $name root from $bare"
 else
-  command -v debootstrap >/dev/null || "$(dirname "$0")/apt-get.sh" install -y -qq debootstrap
-  echo "test-fresh: making a bare Debian 12 root from $mirror"
+  command -v debootstrap >/dev/null || "$here/apt-get.sh" install -y -qq debootstrap
+  echo "test-fresh: making a bare $name root from $mirror"
   mkdir -p "$cache"
   tmp=$(mktemp -d /var/tmp/quillo-bare.XXXXXX)
-  trap 'rm -rf "$tmp"' EXIT
-  debootstrap --variant=minbase --include=make,git bookworm "$tmp" "$mirror" >"$tmp.log" 2>&1 \
+  trap 'rm -rf "$tmp" "$sources"' EXIT
+  debootstrap --variant=minbase --include=make,git "$release" "$tmp" "$mirror" >"$tmp.log" 2>&1 \
     || { tail -n 30 "$tmp.log"; rm -f "$tmp.log"; exit 1; }
   rm -f "$tmp.log"
   chmod 755 "$tmp" # a machine's / is open to every user; mktemp made it the owner's only
   tar -C "$tmp" -cf "$bare.new" . && mv "$bare.new" "$bare"
-  rm -rf "$tmp"; trap - EXIT
+  rm -rf "$tmp"
 fi
 
 work=$(mktemp -d /var/tmp/quillo-fresh.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$sources"' EXIT
 root=$work/root
 mkdir "$root"
 tar -C "$root" -xf "$bare"
 chmod 755 "$root"
 rm -f "$root"/etc/apt/sources.list
 rm -f "$root"/etc/apt/sources.list.d/*
-for f in "${sources[@]}"; do
-  case $f in
-    /etc/apt/sources.list) cp "$f" "$root/etc/apt/sources.list" ;;
-    *) cp "$f" "$root/etc/apt/sources.list.d/" ;;
-  esac
+cp -a "$sources/." "$root/etc/apt/"
+# The machine's own apt settings (a proxy, say), not those of its packages: a package's
+# file belongs to the release it came with, and dpkg would ask what to do with one of
+# another release's.
+for f in /etc/apt/apt.conf.d/*; do
+  if [ -f "$f" ] && ! dpkg-query -S "$f" >/dev/null 2>&1; then cp -a "$f" "$root/etc/apt/apt.conf.d/"; fi
 done
-cp -a /etc/apt/apt.conf.d/. "$root/etc/apt/apt.conf.d/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 commit=$(git -C "$src" rev-parse HEAD)
 git clone -q --no-hardlinks "$src" "$root/src"
 git -C "$root/src" checkout -q --detach "$commit"
-echo "test-fresh: make test at $(git -C "$root/src" log -1 --format='%h %s')"
+echo "test-fresh: make test on $name at $(git -C "$root/src" log -1 --format='%h %s')"
 
 # The compiler cache is this machine's (make exports CCACHE_DIR), lent to the root where its
 # own Makefile looks for it: a cache hands back only what the root's own compiler would make
@@ -90,4 +94,4 @@ unshare --mount --propagation private bash -euo pipefail -c '
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -euo pipefail -c "cd /src && make test && tests/package/install.sh build/package/quillo_*.deb build/tests/tst_installed"
 ' test-fresh "$root" "$ccache_dir"
-echo "test-fresh: passed"
+echo "test-fresh: passed on $name"
