@@ -23,7 +23,7 @@ for release in "${releases[@]}"; do
   apt=(-o "Dir::Etc::SourceList=$dir/etc/sources.list" -o "Dir::Etc::SourceParts=$dir/etc/sources.list.d"
     -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache=$dir/cache" -o "Dir::State::status=$dir/status"
     -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
-  if ! apt-get "${apt[@]}" update -qq >"$dir/update.log" 2>&1; then
+  if ! "$src/tools/apt-get.sh" "${apt[@]}" update -qq >"$dir/update.log" 2>&1; then
     echo "FAIL: $release: cannot read its package lists from the mirror:"
     sed 's/^/  /' "$dir/update.log"
     failed=1
@@ -39,7 +39,7 @@ for release in "${releases[@]}"; do
   # All at once, as `make test` installs them: names that exist but conflict, or need
   # something the release lacks, fail here.
   # shellcheck disable=SC2086 # one name a word
-  if ! apt-get "${apt[@]}" install -s -qq --no-install-recommends $names >"$dir/install.log" 2>&1; then
+  if ! "$src/tools/apt-get.sh" "${apt[@]}" install -s -qq --no-install-recommends $names >"$dir/install.log" 2>&1; then
     echo "FAIL: $release: the packages do not install together:"
     grep -E '^(E:| )' "$dir/install.log" | sed 's/^/  /' | head -n 20
     failed=1
