@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
+#include <utility>
+#include <vector>
 
 using desktop::Display;
 using desktop::Program;
@@ -67,8 +70,14 @@ public:
                               "--debug-file", log});
         if (!m_orca.waitForStarted(5000))
             return;
-        // Ready once it has told the desktop it started (and listens to the programs).
-        m_running = waitFor([&] { return readLog().contains("ORCA: Startup complete"); }, 30000);
+        // Ready once it has told the desktop it started (Orca 43) or goes into its event loop
+        // (Orca 48, which says nothing after its start): it listens to the programs then.
+        m_running = waitFor(
+            [&] {
+                const QString log = readLog();
+                return log.contains("ORCA: Startup complete") || log.contains("ORCA: Starting Atspi main event loop");
+            },
+            30000);
         if (!m_running) {
             m_orca.waitForFinished(1000);
             m_failure = QString::fromLocal8Bit(m_orca.readAll()).trimmed();
@@ -114,14 +123,25 @@ public:
         static const QRegularExpression said(
             QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*\})?$)"),
             QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+        // With its speech off, Orca 48 logs a notification it presents only as it keeps it
+        // for the user to review, not as speech.
+        static const QRegularExpression notified(
+            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - NOTIFICATION PRESENTER: Adding ' ?(.*?) ?'\.$)"),
+            QRegularExpression::MultilineOption);
         // Orca indents the further lines of an entry by the width of its time stamp.
         const QString log = readLog().replace(QStringLiteral("\n                  "), QStringLiteral("\n"));
-        QList<Speech> found;
-        for (auto it = said.globalMatch(log); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            found << Speech{QTime::fromString(m.captured(1).left(12), "HH:mm:ss.zzz"), m.captured(2)};
-        }
-        return found;
+        std::vector<std::pair<qsizetype, Speech>> found; // where in the log, and what
+        for (const QRegularExpression *pattern : {&said, &notified})
+            for (auto it = pattern->globalMatch(log); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                found.emplace_back(m.capturedStart(),
+                                   Speech{QTime::fromString(m.captured(1).left(12), "HH:mm:ss.zzz"), m.captured(2)});
+            }
+        std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<Speech> inOrder;
+        for (const auto &[at, speech] : found)
+            inOrder << speech;
+        return inOrder;
     }
     // Waits until the screen reader has dealt with what it was sent (its log stands still
     // for a while): what a person typing a time sends it is behind it before a reminder
@@ -146,25 +166,28 @@ public:
     // whose focus it last dealt with.
     QString locusOfFocus() const
     {
-        static const QRegularExpression locus(QStringLiteral(R"(locusOfFocus: (\[[^\]]*\]))"));
+        static const QRegularExpression locus(
+            QStringLiteral(R"((?:locusOfFocus: |Changing locus of focus from .*? to )(\[[^\]]*\]))"));
         QString last;
         for (auto it = locus.globalMatch(readLog()); it.hasNext();)
             last = it.next().captured(1);
-        return last;
+        return objectNamed(last);
     }
 
     // The windows the program told the screen reader were made active since the moment, as
     // "[role | name]", in order: each such word makes the reader announce a window anew.
+    // (Orca 48 names the event again as it weighs it; those lines are not another event.)
     QStringList windowsActivatedSince(QTime moment) const
     {
         static const QRegularExpression activated(
-            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - EVENT MANAGER: window:activate for (\[[^\]]*\]))"),
+            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - EVENT MANAGER: window:activate for (\[[^\]]*\]))"
+                           R"((?![^\n]*(?:has priority level|obsoleted by)))"),
             QRegularExpression::MultilineOption);
         QStringList found;
         for (auto it = activated.globalMatch(readLog()); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             if (QTime::fromString(m.captured(1).left(12), "HH:mm:ss.zzz") >= moment)
-                found << m.captured(2);
+                found << objectNamed(m.captured(2));
         }
         return found;
     }
@@ -198,6 +221,15 @@ public:
     }
 
 private:
+    // An object as Orca 43 writes it in its log, "[role | name]"; Orca 48 writes
+    // "[role: 'name']".
+    static QString objectNamed(const QString &logged)
+    {
+        static const QRegularExpression quoted(QStringLiteral(R"(^\[([^:|\]]*): '(.*)'\]$)"));
+        const QRegularExpressionMatch m = quoted.match(logged);
+        return m.hasMatch() ? QStringLiteral("[%1 | %2]").arg(m.captured(1), m.captured(2)) : logged;
+    }
+
     QString logPath() const { return m_dir.filePath("orca.log"); }
     QString readLog() const
     {
@@ -354,14 +386,17 @@ private slots:
     void timePickerSpeaks_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("keys");   // pressed one after another
-        QTest::addColumn<QStringList>("spoken"); // said after each: "=x" is all of what is said, else a part
+        QTest::addColumn<QStringList>("keys"); // pressed one after another
+        // Said after each: "=x" is all of what is said, else a pattern found in it. A move says
+        // the field's name and value; Orca 48 says its role between them.
+        QTest::addColumn<QStringList>("spoken");
         QTest::newRow("24-hour: Right names the minutes, Up says the new minutes")
-            << "C.UTF-8" << QStringList{"Right", "Up", "Up"} << QStringList{"minutes 0", "=1", "=2"};
+            << "C.UTF-8" << QStringList{"Right", "Up", "Up"}
+            << QStringList{R"(minutes( spin button)? 0\b)", "=1", "=2"};
         QTest::newRow("24-hour: Down in the seconds wraps to 59")
-            << "C.UTF-8" << QStringList{"End", "Down"} << QStringList{"seconds 0", "=59"};
+            << "C.UTF-8" << QStringList{"End", "Down"} << QStringList{R"(seconds( spin button)? 0\b)", "=59"};
         QTest::newRow("12-hour: End names AM/PM, Up says PM")
-            << "en_US.UTF-8" << QStringList{"End", "Up"} << QStringList{"AM/PM AM", "=PM"};
+            << "en_US.UTF-8" << QStringList{"End", "Up"} << QStringList{R"(AM/PM( spin button)? AM\b)", "=PM"};
     }
     void timePickerSpeaks()
     {
@@ -384,10 +419,11 @@ private slots:
             const QString &expected = spoken.at(i);
             const bool whole = expected.startsWith(u'=');
             const QString text = whole ? expected.mid(1) : expected;
+            const QRegularExpression pattern(whole ? QString() : text);
             const bool said = waitFor(
                 [&] {
                     for (const ScreenReader::Speech &s : reader.speechSince(mark))
-                        if (whole ? s.text.trimmed() == text : s.text.contains(text))
+                        if (whole ? s.text.trimmed() == text : pattern.match(s.text).hasMatch())
                             return true;
                     return false;
                 },
