@@ -81,6 +81,10 @@ public:
     {
         QAccessible::State st;
         st.focusable = true;
+        // Typed into, as every field is. A screen reader keeps the text of a field that
+        // cannot be for a while (Orca 48: two seconds), and would say the AM/PM before Up
+        // changed it.
+        st.editable = true;
         st.focused = isValid() && m_picker->hasFocus() && m_picker->currentField() == m_index;
         st.invisible = !isValid() || !m_picker->isVisible();
         st.disabled = !isValid() || !m_picker->isEnabled();
