@@ -71,8 +71,11 @@ private:
     std::function<QString()> m_text;
 };
 
-// An alert window: its name is the window's own, its description what it says.
-class AlertAccessible final : public QAccessibleWidget {
+// An alert window: its name is the window's own, its description what it says. What it
+// says is its text as well: a screen reader that comes to the window from no focus at all
+// takes the window for where it came from, and leaves the description out as said already
+// (Orca 48), but still reads an alert's own text.
+class AlertAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     AlertAccessible(QWidget *window, const AlertWatch *watch)
         : QAccessibleWidget(window, QAccessible::AlertMessage), m_watch(watch)
@@ -80,12 +83,42 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Description && m_watch)
-            return m_watch->text();
+        if (t == QAccessible::Description)
+            return said();
         return QAccessibleWidget::text(t);
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // Read only, with no caret and no selection.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return said().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(said().size()); }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return {};
     }
 
 private:
+    QString said() const { return m_watch ? m_watch->text() : QString(); }
+
     QPointer<const AlertWatch> m_watch;
 };
 
