@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QList>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QVersionNumber>
 
 #include <utility>
 
@@ -101,15 +103,18 @@ public:
         painter->drawPixmap(rect, ratio > 1 ? sharp(rect.size() * ratio, mode) : pixmap(rect.size(), mode, state));
     }
 
-    void virtual_hook(int id, void *data) override
+    // Ratios above 1 (QIcon::pixmap with a ratio, as the styles draw buttons). Qt before
+    // 6.8 passed the size in device pixels here, and from 6.8 on passes it in the
+    // icon's own pixels beside the ratio; the Qt that runs decides, not the headers built
+    // against.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        if (id != QIconEngine::ScaledPixmapHook) {
-            QIconEngine::virtual_hook(id, data);
-            return;
-        }
-        // A ratio above 1; the size asked is in device pixels.
-        auto &request = *static_cast<QIconEngine::ScaledPixmapArgument *>(data);
-        request.pixmap = sharp(request.size, request.mode);
+        if (scale <= 1)
+            return pixmap(size, mode, state);
+        static const bool sizeIsLogical = QLibraryInfo::version() >= QVersionNumber(6, 8);
+        QPixmap shown = sharp(sizeIsLogical ? size * scale : size, mode);
+        shown.setDevicePixelRatio(scale);
+        return shown;
     }
 
     QIconEngine *clone() const override { return new PixelIconEngine(m_normal, m_doubled); }
