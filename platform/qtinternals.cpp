@@ -3,6 +3,7 @@
 
 #include "qtinternals.h"
 
+#include <QCursor>
 #include <QObject>
 #include <QtCore/private/qlocale_p.h>
 #include <QtGui/private/qguiapplication_p.h>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QWindow>
 
+#include <cmath>
 #include <cstring>
 
 static_assert(QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(7, 0, 0),
@@ -42,6 +44,14 @@ void watchIncomingDBusCalls(void (*hook)(const QDBusMessage &))
 #else
     Q_UNUSED(hook); // the Windows build has no D-Bus
 #endif
+}
+
+void notePointerPosition()
+{
+    const QPointF known = QGuiApplicationPrivate::lastCursorPosition;
+    if (std::isfinite(known.x()) && std::isfinite(known.y()))
+        return; // Qt's own, from the pointer's last event in one of our windows
+    QGuiApplicationPrivate::lastCursorPosition = QPointF(QCursor::pos());
 }
 
 bool showsWithoutActivating(const QWindow *window)

@@ -23,6 +23,14 @@ bool isTrayIconWindow(const QObject *object);
 // ContextMenu(x, y) call before it reports the call. Linux only. tst_tray.
 void watchIncomingDBusCalls(void (*hook)(const QDBusMessage &));
 
+// Tells Qt where the pointer is when Qt has not seen it yet (its last cursor position,
+// private). A menu takes a press as the one that opened it until the pointer has moved
+// from where it was at the popup; Qt 6.8 checks so at the press too, and with no position
+// known its test overflows, so that a press on an item closes the menu and does nothing
+// until the pointer has moved over it several times. A menu a StatusNotifierItem host asks
+// for opens before Qt has seen the pointer at all. tst_tray contextMenuOpensAtThePoint.
+void notePointerPosition();
+
 // Whether showing the window makes it active (the window property
 // _q_showWithoutActivating, which Qt reads at every showing; the widget attribute of the
 // same name reaches the window only as it is made). tst_desktop theReminderIsActiveOnce.

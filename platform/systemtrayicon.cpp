@@ -211,6 +211,9 @@ void SystemTrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
         emit doubleClicked();
         break;
     case QSystemTrayIcon::Context: {
+        // The host's click was in its own window: Qt has not seen where the pointer is,
+        // which the menu needs to take a click on its items.
+        qtinternals::notePointerPosition();
         const std::optional<QPoint> point = native::takeTrayMenuRequest();
         emit rightButtonReleased(point ? fromDevicePixels(*point) : QCursor::pos());
         break;
