@@ -15,10 +15,13 @@
 #include <cmath>
 #include <cstring>
 
+// The versions every use below was checked against (qtinternals.h says how): 6.4 and 6.8.
 static_assert(QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(7, 0, 0),
-              "the Qt internals here were written for Qt 6.4");
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-#pragma message("platform/qtinternals.cpp was checked against Qt 6.4: check each use again for this Qt " QT_VERSION_STR)
+              "the Qt internals here are for Qt 6 from 6.4 on (checked against 6.4 and 6.8)");
+#if !(QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0))                               \
+    && !(QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0))
+#pragma message(                                                                                                       \
+    "platform/qtinternals.cpp was checked against Qt 6.4 and 6.8: check each use again for this Qt " QT_VERSION_STR)
 #endif
 
 #ifndef Q_OS_WIN
