@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace quillo::platform {
@@ -72,6 +73,46 @@ private:
     bool m_was = false;
 };
 
+// Mutter 48 on X holds a window that is mapped again off the screen for a moment while its
+// frame is made, and marks it iconic meanwhile; Qt reports that as a minimise. Taken for
+// the user's, it would send the program back to the notification area while mutter puts
+// the window on the screen, which mutter then keeps there unpainted. So a minimised state
+// reported for a window shown but not yet on the screen is dropped before the widget hears
+// of it; a real minimise comes for a window that is on the screen.
+class EarlyMinimizeFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() && !event->spontaneous())
+                m_unseen.append(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::Hide:
+            if (watched->isWidgetType())
+                m_unseen.removeAll(static_cast<QWidget *>(watched));
+            break;
+        case QEvent::Expose:
+            if (watched->isWindowType() && static_cast<QWindow *>(watched)->isExposed())
+                m_unseen.removeIf([watched](const QPointer<QWidget> &w) { return !w || w->windowHandle() == watched; });
+            break;
+        case QEvent::WindowStateChange:
+            if (watched->isWindowType() && (static_cast<QWindow *>(watched)->windowStates() & Qt::WindowMinimized))
+                return std::any_of(m_unseen.cbegin(), m_unseen.cend(),
+                                   [watched](const QPointer<QWidget> &w) { return w && w->windowHandle() == watched; });
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_unseen; // shown, and not on the screen since
+};
+
 } // namespace
 
 Application::Application(int &, char **argv) : QApplication(programArgc, programArguments(argv[0]))
@@ -112,7 +153,7 @@ Application::Application(int &, char **argv) : QApplication(programArgc, program
     // Run from notify(), ahead of Qt's own dispatch, rather than installed on the
     // application: so each sees an event once, before any filter installed later (the tray
     // icon's takes its own clicks) and before a key goes on from a widget to its parent.
-    m_filters = {m_caretRest, m_heldKeys, m_taskbar, new PlaceKeeper(this)};
+    m_filters = {m_caretRest, m_heldKeys, m_taskbar, new PlaceKeeper(this), new EarlyMinimizeFilter(this)};
 }
 
 Application::~Application()

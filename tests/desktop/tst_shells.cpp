@@ -4,9 +4,9 @@
 // The real program on the two desktops most people run, each with its real shell and panel
 // on a private X server: KDE Plasma (KWin and plasmashell) and GNOME Shell with Debian's
 // AppIndicator extension. The reminder comes on top and stays, every way back from the
-// notification area restores the windows where they were, boxes open in the middle of the
-// screen, and the program stands on the desktop as its main window, with no window of its
-// own besides.
+// notification area restores the windows where they were, the main window painted, its
+// clock ticking and active, boxes open in the middle of the screen, and the program stands
+// on the desktop as its main window, with no window of its own besides.
 #include "desktop.h"
 
 #include <QStandardPaths>
@@ -114,6 +114,49 @@ class ShellsTest : public desktop::TestCase {
         return icon.center();
     }
 
+    // The window the window manager names active, as a number like the others; empty when
+    // none is.
+    static QString activeWindow(const Display &display)
+    {
+        bool ok = false;
+        const qulonglong id =
+            display.output("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed().toULongLong(&ok, 16);
+        return ok ? QString::number(id) : QString();
+    }
+
+    // The share of the pixels of `look` (an image of the main window's client area) that the
+    // window's area on the screen shows now, each channel within a few steps.
+    static double likeness(const Display &display, const QString &main, const QByteArray &look)
+    {
+        const QByteArray now = display.image(display.geometry(main));
+        if (now.size() != look.size() || look.isEmpty())
+            return 0;
+        qsizetype same = 0;
+        for (qsizetype i = 0; i + 3 <= look.size(); i += 4) {
+            bool near = true;
+            for (int channel = 0; channel < 3; ++channel)
+                near = near && qAbs(int(uchar(now[i + channel])) - int(uchar(look[i + channel]))) <= 8;
+            same += near;
+        }
+        return double(same) / double(look.size() / 4);
+    }
+
+    // Whether the main window came back alive: painted as it looked before (its face, its
+    // editor and its navy pictures; the picker's digits and focus may differ), its caption
+    // ticking with the clock and the active window; what is wrong otherwise.
+    static QString faultInMain(const Display &display, const QString &main, const QByteArray &look)
+    {
+        double alike = 0;
+        if (!waitFor([&] { return (alike = likeness(display, main, look)) >= 0.85; }, 3000))
+            return QStringLiteral("the main window is not painted (%1 % of it as it looked)").arg(int(alike * 100));
+        const QString caption = display.windowName(main);
+        if (!waitFor([&] { return display.windowName(main) != caption; }, 2500))
+            return "the main window's caption stands still at \"" + caption + '"';
+        if (!waitFor([&] { return activeWindow(display) == main; }, 2000))
+            return "the main window is not active (the active window is " + activeWindow(display) + ")";
+        return {};
+    }
+
     // Whether the program shows exactly these windows ("main", "message"), the message window
     // above the main window and active; what is wrong otherwise.
     static QString faultIn(const Display &display, Program &quillo, bool message)
@@ -138,8 +181,7 @@ class ShellsTest : public desktop::TestCase {
         const QStringList stack = display.stackingOrder();
         if (stack.indexOf(shown) < stack.indexOf(main))
             return "the message window is below the main window: " + stack.join(",");
-        if (display.output("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed().toULongLong(nullptr, 16)
-            != shown.toULongLong())
+        if (activeWindow(display) != shown)
             return "the message window is not active";
         return {};
     }
@@ -285,6 +327,8 @@ private slots:
                  "the icon is not in the panel's notification area");
         QVERIFY2(waitFor([&] { return !iconIn(display, shell).isNull(); }, 10000),
                  "the icon is not drawn in the panel");
+        // How the main window looks, settled by now, to tell it painted after each way back.
+        const QByteArray look = display.image(place);
 
         // Five reminders, each set with the program on the screen and waited for in the
         // notification area: the message comes on top, active, and stays.
@@ -293,6 +337,8 @@ private slots:
             if (firing > 1) {
                 restore(display, shell, item, Restore::Activate);
                 QVERIFY2(waitFor([&] { return quillo.shows(main); }), "the program did not come back");
+                QVERIFY2((fault = faultInMain(display, main, look)).isEmpty(),
+                         qPrintable(QString("firing %1, back: %2").arg(firing).arg(fault)));
             }
             display.activate(main);
             typeReminder(display, main, 4);
@@ -336,6 +382,8 @@ private slots:
                      qPrintable(QString("round %1, %2: hidden again").arg(round + 1).arg(nameOf(way))));
             QVERIFY2(placeKept(display, main, place),
                      qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), where(display, main))));
+            QVERIFY2((fault = faultInMain(display, main, look)).isEmpty(),
+                     qPrintable(QString("round %1, %2: %3").arg(round + 1).arg(nameOf(way), fault)));
         }
 
         // A minimise by the window manager (a click on Plasma's entry, say) sends the program
@@ -357,6 +405,7 @@ private slots:
             restore(display, shell, item, Restore::Activate);
         QVERIFY2(waitFor([&] { return (fault = faultIn(display, quillo, false)).isEmpty(); }), qPrintable(fault));
         QVERIFY2(placeKept(display, main, place), qPrintable("after a minimise: " + where(display, main)));
+        QVERIFY2((fault = faultInMain(display, main, look)).isEmpty(), qPrintable("after a minimise: " + fault));
 
         display.activate(main);
         display.key("F4");
