@@ -3,6 +3,8 @@
 
 #include "desktop.h"
 
+#include <QStandardPaths>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -535,9 +537,13 @@ void Sway::key(const QString &keys) const
     run("wtype", args);
 }
 
-// Plasma starts the tray's watcher in kded5, which may wait to be asked for it.
+// Plasma starts the tray's watcher in its KDE daemon (kded5 with Plasma 5, kded6 with
+// Plasma 6), which may wait to be asked for it. The release is the one whose daemon is
+// installed: Plasma 6 comes with kded6, and Debian 12's Plasma 5 has none.
 Plasma::Plasma(bool withTray)
 {
+    const QString version = QStandardPaths::findExecutable("kded6").isEmpty() ? "5" : "6";
+    const QString daemon = "org.kde.kded" + version;
     if (!startServer())
         return;
     if (!startSession("x11")) {
@@ -546,7 +552,7 @@ Plasma::Plasma(bool withTray)
     }
     m_session.insert("XDG_CURRENT_DESKTOP", "KDE");
     m_session.insert("KDE_FULL_SESSION", "true");
-    m_session.insert("KDE_SESSION_VERSION", "5");
+    m_session.insert("KDE_SESSION_VERSION", version);
     start("kwin_x11", {"--replace"});
     if (!waitFor([&] { return windowManagerName() == "KWin"; }, 30000)) {
         invalidate();
@@ -562,7 +568,7 @@ Plasma::Plasma(bool withTray)
             if (hasStatusNotifierHost())
                 return true;
             if (asked.elapsed() > 10000) {
-                busCall({"--dest=org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher"});
+                busCall({"--dest=" + daemon, "/kded", daemon + ".loadModule", "string:statusnotifierwatcher"});
                 asked.restart();
             }
             return false;

@@ -197,8 +197,9 @@ public:
     void type(const QString &text) const override { run("wtype", {"-d", "40", text}); }
 };
 
-// KDE Plasma on X: KWin, and plasmashell's panel with its notification area (a
-// StatusNotifierItem host) when asked; in a home of its own with a session bus of its own.
+// KDE Plasma on X, of the release installed (5 or 6): KWin, and plasmashell's panel with its
+// notification area (a StatusNotifierItem host) when asked; in a home of its own with a
+// session bus of its own.
 class Plasma : public Display {
 public:
     explicit Plasma(bool withTray = true);
