@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -66,21 +67,31 @@ public:
                                    : QString();
         m_orca.setProcessEnvironment(m_env);
         m_orca.setProcessChannelMode(QProcess::MergedChannels);
-        m_orca.start(python, {"-c", lineBuffered.arg(orca), log, "-d", "speech", "-u", m_dir.filePath("orca"),
-                              "--debug-file", log});
-        if (!m_orca.waitForStarted(5000))
-            return;
-        // Ready once it has told the desktop it started (Orca 43) or goes into its event loop
-        // (Orca 48, which says nothing after its start): it listens to the programs then.
-        m_running = waitFor(
-            [&] {
-                const QString log = readLog();
-                return log.contains("ORCA: Startup complete") || log.contains("ORCA: Starting Atspi main event loop");
-            },
-            30000);
-        if (!m_running) {
-            m_orca.waitForFinished(1000);
-            m_failure = QString::fromLocal8Bit(m_orca.readAll()).trimmed();
+        // Orca runs once per user: another test run's, here or in a Debian root beside
+        // this one, has it say so and end. It is waited for, and the start tried again.
+        for (int attempt = 1; attempt <= 3 && !m_running; ++attempt) {
+            waitFor([] { return !anotherOrcaRuns(); }, 120000);
+            QFile::remove(log);
+            m_orca.start(python, {"-c", lineBuffered.arg(orca), log, "-d", "speech", "-u", m_dir.filePath("orca"),
+                                  "--debug-file", log});
+            if (!m_orca.waitForStarted(5000))
+                return;
+            // Ready once it has told the desktop it started (Orca 43) or goes into its event
+            // loop (Orca 48, which says nothing after its start): it listens to the programs
+            // then.
+            m_running = waitFor(
+                [&] {
+                    const QString said = readLog();
+                    return said.contains("ORCA: Startup complete")
+                           || said.contains("ORCA: Starting Atspi main event loop");
+                },
+                30000);
+            if (!m_running) {
+                stop(m_orca);
+                m_failure = QString::fromLocal8Bit(m_orca.readAll()).trimmed();
+                if (!m_failure.contains("already running"))
+                    return;
+            }
         }
     }
 
@@ -259,6 +270,13 @@ private:
         const QString reply = call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                    "org.freedesktop.DBus.GetConnectionUnixProcessID", {"string:" + name});
         return reply.section("uint32", 1).trimmed().toLongLong();
+    }
+    // Whether an Orca of this user runs, as Orca itself asks.
+    static bool anotherOrcaRuns()
+    {
+        QProcess pgrep;
+        pgrep.start("pgrep", {"-u", QString::number(::getuid()), "-x", "orca"});
+        return pgrep.waitForFinished(5000) && pgrep.exitCode() == 0;
     }
     static void stop(QProcess &p)
     {
