@@ -75,12 +75,13 @@ private:
 // says is its text as well: a screen reader that comes to the window from no focus at all
 // takes the window for where it came from, and leaves the description out as said already
 // (Orca 48), but still reads an alert's own text.
-class AlertAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class AlertAccessible final : public QAccessibleWidget, public WholeText {
 public:
     AlertAccessible(QWidget *window, const AlertWatch *watch)
         : QAccessibleWidget(window, QAccessible::AlertMessage), m_watch(watch)
     {
     }
+    using WholeText::text;
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Description)
@@ -94,30 +95,9 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // Read only, with no caret and no selection.
-    QString text(int startOffset, int endOffset) const override
-    {
-        return said().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(said().size()); }
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        return {};
-    }
-
 private:
     QString said() const { return m_watch ? m_watch->text() : QString(); }
+    QString wholeText() const override { return said(); }
 
     QPointer<const AlertWatch> m_watch;
 };
@@ -161,6 +141,48 @@ Notice::Notice(const QString &text, QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(0, 0);
     hide();
+}
+
+QString WholeText::text(int startOffset, int endOffset) const
+{
+    return wholeText().mid(startOffset, endOffset - startOffset);
+}
+
+QString WholeText::textBeforeOffset(int, QAccessible::TextBoundaryType, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = -1;
+    return {};
+}
+
+QString WholeText::textAfterOffset(int, QAccessible::TextBoundaryType, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = -1;
+    return {};
+}
+
+QString WholeText::textAtOffset(int, QAccessible::TextBoundaryType, int *startOffset, int *endOffset) const
+{
+    QString whole = wholeText();
+    *startOffset = 0;
+    *endOffset = int(whole.size());
+    return whole;
+}
+
+int WholeText::characterCount() const
+{
+    return int(wholeText().size());
+}
+
+void WholeText::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+}
+
+QString WholeText::attributes(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
 }
 
 void presentAsAlert(QWidget *window, std::function<QString()> text)

@@ -3,6 +3,7 @@
 
 #include "timepickeraccessible.h"
 
+#include "accessible.h"
 #include "timepicker.h"
 
 #include <QAccessibleValueInterface>
@@ -38,7 +39,7 @@ class TimePickerAccessible;
 // picker's caret is in it.
 class FieldAccessible final : public QAccessibleInterface,
                               public QAccessibleValueInterface,
-                              public QAccessibleTextInterface {
+                              public platform::WholeText {
 public:
     FieldAccessible(QAccessibleInterface *parent, TimePicker *picker, int index)
         : m_parent(parent), m_picker(picker), m_index(index)
@@ -53,7 +54,7 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    using QAccessibleTextInterface::text;
+    using platform::WholeText::text;
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
@@ -116,47 +117,10 @@ public:
     }
     QVariant minimumStepSize() const override { return 1; }
 
-    // The designator's text, read whole.
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return shown().mid(startOffset, endOffset - startOffset);
-    }
-    QString textBeforeOffset(int, QAccessible::TextBoundaryType, int *start, int *end) const override
-    {
-        *start = *end = -1;
-        return {};
-    }
-    QString textAfterOffset(int, QAccessible::TextBoundaryType, int *start, int *end) const override
-    {
-        *start = *end = -1;
-        return {};
-    }
-    QString textAtOffset(int, QAccessible::TextBoundaryType, int *start, int *end) const override
-    {
-        *start = 0;
-        *end = characterCount();
-        return shown();
-    }
-    int characterCount() const override { return int(shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
 private:
     quillo::TimeField field() const { return m_picker->fields().at(m_index); }
+    // The designator's text, read whole.
+    QString wholeText() const override { return shown(); }
     QString shown() const
     {
         if (!isValid())
