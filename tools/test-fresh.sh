@@ -15,12 +15,11 @@
 set -euo pipefail
 here=$(dirname "$0")
 src=$(git -C "$here/.." rev-parse --show-toplevel)
+# shellcheck source=tools/debian-releases.sh
+. "$here/debian-releases.sh"
 release=${1:-bookworm}
-case $release in
-  bookworm) name="Debian 12" ;;
-  trixie) name="Debian 13" ;;
-  *) echo "test-fresh: no such release here: $release (bookworm or trixie)" >&2; exit 2 ;;
-esac
+name=$(debian_name "$release") \
+  || { echo "test-fresh: no such release here: $release (${debian_releases[*]})" >&2; exit 2; }
 cache=${QUILLO_FRESH_CACHE:-/var/cache/quillo-fresh}
 keep_days=${QUILLO_FRESH_KEEP_DAYS:-7}
 [ "$(id -u)" -eq 0 ] || { echo "test-fresh: needs root (debootstrap, chroot, unshare)" >&2; exit 2; }

@@ -8,14 +8,15 @@
 # Usage: names.sh SOURCE_DIR
 set -euo pipefail
 src=$1
-releases=(bookworm trixie) # Debian 12 and Debian 13
+# shellcheck source=tools/debian-releases.sh
+. "$src/tools/debian-releases.sh"
 names=$(make -s -C "$src" print-packages | sort -u)
 [ -n "$names" ] || { echo "FAIL: the Makefile lists no packages"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for release in "${releases[@]}"; do
+for release in "${debian_releases[@]}"; do
   dir=$work/$release
   mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
   "$src/tools/debian-sources.sh" "$release" "$dir/etc" >/dev/null
