@@ -85,7 +85,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Description)
-            return said();
+            return wholeText();
         return QAccessibleWidget::text(t);
     }
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -96,8 +96,7 @@ public:
     }
 
 private:
-    QString said() const { return m_watch ? m_watch->text() : QString(); }
-    QString wholeText() const override { return said(); }
+    QString wholeText() const override { return m_watch ? m_watch->text() : QString(); }
 
     QPointer<const AlertWatch> m_watch;
 };

@@ -9,11 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <csignal>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 using desktop::Display;
 using desktop::Program;
@@ -131,28 +128,21 @@ public:
     // Everything said so far, each utterance whole (a text of several lines stays one).
     QList<Speech> speech() const
     {
-        static const QRegularExpression said(
-            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*\})?$)"),
-            QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
         // With its speech off, Orca 48 logs a notification it presents only as it keeps it
         // for the user to review, not as speech.
-        static const QRegularExpression notified(
-            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - NOTIFICATION PRESENTER: Adding ' ?(.*?) ?'\.$)"),
-            QRegularExpression::MultilineOption);
+        static const QRegularExpression said(
+            QStringLiteral(R"(^(\d\d:\d\d:\d\d\.\d+) - (?:SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*\})?)"
+                           R"(|NOTIFICATION PRESENTER: Adding ' ?(.*?) ?'\.)$)"),
+            QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
         // Orca indents the further lines of an entry by the width of its time stamp.
         const QString log = readLog().replace(QStringLiteral("\n                  "), QStringLiteral("\n"));
-        std::vector<std::pair<qsizetype, Speech>> found; // where in the log, and what
-        for (const QRegularExpression *pattern : {&said, &notified})
-            for (auto it = pattern->globalMatch(log); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                found.emplace_back(m.capturedStart(),
-                                   Speech{QTime::fromString(m.captured(1).left(12), "HH:mm:ss.zzz"), m.captured(2)});
-            }
-        std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        QList<Speech> inOrder;
-        for (const auto &[at, speech] : found)
-            inOrder << speech;
-        return inOrder;
+        QList<Speech> found;
+        for (auto it = said.globalMatch(log); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString text = m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3);
+            found << Speech{QTime::fromString(m.captured(1).left(12), "HH:mm:ss.zzz"), text};
+        }
+        return found;
     }
     // Waits until the screen reader has dealt with what it was sent (its log stands still
     // for a while): what a person typing a time sends it is behind it before a reminder
